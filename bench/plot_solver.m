@@ -5,13 +5,8 @@
 ## Usage: octave-cli --norc bench/plot_solver.m CSV PNG
 args = argv ();
 [csv, png] = deal (args{1:2});
-lines = strsplit (strtrim (fileread (csv)), "\n");
-head = strsplit (lines{1}, ",");
-T = cellfun (@(l) strsplit (l, ",", "collapsedelimiters", false), lines(2:end)', ...
-             "UniformOutput", false);
-T = vertcat (T{:});
-col = @(name) T(:, strcmp (head, name));
-num = @(name) str2double (col (name));
+addpath (fullfile (fileparts (mfilename ("fullpath")), "solver"));
+[col, num] = read_csv (csv);
 
 family = col ("family");
 [~, first] = unique (family, "first");
@@ -49,10 +44,8 @@ for i = 1:numel (labels)
 endfor
 grid on;
 ylabel ("(setup + solve) ns per stored nonzero");
-load1 = [];
-if (any (strcmp (head, "load1")))
-  load1 = num ("load1")(isfinite (num ("load1")));
-endif
+load1 = num ("load1");             # empty for a table written before the column
+load1 = load1(isfinite (load1));
 under = "";
 if (! isempty (load1))
   under = sprintf ("; load average %.1f to %.1f", min (load1), max (load1));

@@ -6,17 +6,7 @@
 ## Usage: octave-cli --norc bench/table_solver.m PREFIX
 ##   (reads PREFIX.csv and PREFIX_summary.csv)
 args = argv ();
-
-## The cells of the table in FILE by column name, as text.
-function [col, num] = read_csv (file)
-  lines = strsplit (strtrim (fileread (file)), "\n");
-  head = strsplit (lines{1}, ",");
-  T = cellfun (@(l) strsplit (l, ",", "collapsedelimiters", false), lines(2:end)', ...
-               "UniformOutput", false);
-  T = vertcat (T{:});
-  col = @(name) T(:, strcmp (head, name));
-  num = @(name) str2double (col (name));
-endfunction
+addpath (fullfile (fileparts (mfilename ("fullpath")), "solver"));
 
 ## n as 10^e or m·10^e.
 function s = unknowns (n)
