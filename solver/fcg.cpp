@@ -3,6 +3,7 @@
 #include "block.h"
 #include "gateway.h"
 #include "pages.h"
+#include "sweep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,62 +100,164 @@ void bresidual(std::size_t nk, const double *b, double *y)
 
 } // namespace
 
-void fcg(const csc &A, std::size_t k, const double *B, const double *X0, double tol,
-         double maxit, kcycle &M, const kelvara::interrupt_poll &stop, double *X,
+namespace {
+
+// B(l+1) = the Schur complement's right-hand side of elimination level V
+// for B(l): the vertices taken out solved alone (X = invD .* B), the residual
+// of the others restricted to their nodes of the next level.  T is scratch
+// of the level's size.
+void breduce(const LevelRecord &V, std::size_t k, const Real *b, Real *t, Real *x, Real *bn)
+{
+  const std::size_t n = V.A.n;
+  bscale(n, k, V.invD, b, x);
+  bsymv(n, k, V.A.a, V.A.ia, V.A.ja, x, t);
+  bsubfrom(n, k, b, t);
+  brestrict(n, V.nc - 1, k, V.cI, t, bn);
+}
+
+// X(l) from the next level's XN and B(l): the vertices that stay take their
+// node's value, those taken out are solved for them.
+void brecover(const LevelRecord &V, std::size_t k, const Real *b, const Real *xn, Real *t, Real *x)
+{
+  const std::size_t n = V.A.n;
+  for (std::size_t i = 0; i < n * k; ++i)
+    x[i] = 0;
+  bprolong(n, V.nc - 1, k, V.cI, xn, x);
+  bsymv(n, k, V.A.a, V.A.ia, V.A.ja, x, t);
+  bsweep(n, k, V.invD, b, t, x);
+}
+
+} // namespace
+
+void fcg(const csc &A, const reduction &red, std::size_t k, const double *B, const double *X0,
+         double tol, double maxit, kcycle &M, const kelvara::interrupt_poll &stop, double *X,
          std::vector<column_outcome> &out)
 {
-  const std::size_t n = A.n, nk = n * k;
+  const std::size_t n0 = A.n, E = red.levels.size();
+  const std::size_t n = E ? red.levels.back()->nc - 1 : n0, nk = n * k, n0k = n0 * k;
+  const SparseRows<double> *S = red.S;
   out.assign(k, column_outcome());
   // the vectors of the solve in one zero-filled block, on huge pages where
-  // the system has them: fresh memory on 4 KiB pages costs a fault a page
-  kelvara::pages<double> mem(7 * nk);
+  // the system has them: fresh memory on 4 KiB pages costs a fault a page.
+  // On the finest level: b, the start x0 and the true residual; and where
+  // the solve runs on a Schur complement, each level's right-hand side and
+  // two blocks to carry x up through the eliminations
+  std::size_t chain = 0;
+  for (std::size_t l = 0; l < E; ++l)
+    chain += (red.levels[l]->nc - 1) * k;
+  kelvara::pages<double> full(3 * n0k + (E ? chain + 2 * n0k : 0));
+  kelvara::pages<double> mem(6 * nk);
   kelvara::pages<Real> low_mem(2 * nk);
-  if (!mem || !low_mem)
+  if (!full || !mem || !low_mem)
     kelvara::fail("Out of memory");
-  double *const b = mem.get(), *const x = b + nk, *const r = x + nk, *const z = r + nk,
-               *const p = z + nk, *const q = p + nk, *const best = q + nk;
+  double *const b0 = full.get(), *const x0 = b0 + n0k, *const rf = x0 + n0k;
+  double *const x = mem.get(), *const r = x + nk, *const z = r + nk, *const p = z + nk,
+               *const q = p + nk, *const best = q + nk;
   Real *const rr = low_mem.get(), *const zr = rr + nk;
+  // the right-hand side of each level below the finest, and the carriers
+  std::vector<double *> bl(E + 1, b0);
+  double *xa = rf + n0k, *xb = xa + n0k;
+  for (std::size_t l = 0, at = 0; l < E; ++l) {
+    bl[l + 1] = xb + n0k + at;
+    at += (red.levels[l]->nc - 1) * k;
+  }
+  double *const b = bl[E];
   std::vector<int> eb(k);
   std::vector<double> nb(k), nr(k), d(k), e(k), pq(k, 1.0), step(k), cs(k);
   std::vector<double> least(k), low(k), start(k), since(k), lowat(k), last(k), at(k);
   std::vector<int> stalls(k, 0);
-  std::vector<char> active(k, 0), restart(k, 1);
+  std::vector<char> active(k, 0), restart(k, 1), began(k, 1);
+
+  // Real is double wherever there are eliminations to run through
+  auto real = [](double *v) { return reinterpret_cast<Real *>(v); };
+  // xf = the finest level's x for the reduced x y
+  auto up = [&](const double *y) -> const double * {
+    if (!E)
+      return y;
+    const double *from = y;
+    for (std::size_t l = E; l-- > 0;) {
+      double *to = from == xa ? xb : xa;
+      brecover(*red.levels[l], k, real(bl[l]), reinterpret_cast<const Real *>(from), real(rf), real(to));
+      from = to;
+    }
+    return from;
+  };
+  // rf = b0 - A*xf and e = its column norms
+  auto truth = [&](const double *xf) {
+    bcscmv(n0, k, A.jc, A.ir, A.a, xf, rf);
+    bresidual(n0k, b0, rf);
+    bnorm(n0, k, rf, e.data());
+  };
+  // y = S*x, the product with the matrix of the system solved
+  auto product = [&](const double *xs, double *y) {
+    if (S)
+      bsymv(n, k, reinterpret_cast<const Real *>(S->a), S->ia, S->ja,
+            reinterpret_cast<const Real *>(xs), real(y));
+    else
+      bcscmv(n, k, A.jc, A.ir, A.a, xs, y);
+  };
+  // y = b - S*x, the residual of the system solved
+  auto residual = [&](const double *xs, double *y) {
+    product(xs, y);
+    bresidual(nk, b, y);
+  };
 
   // b and x0 gathered into blocks, each column scaled by a power of two
   // (exactly) to magnitudes about 1, so no product or norm of the solve
   // under- or overflows whatever the scale of the caller's b
   for (std::size_t c = 0; c < k; ++c) {
     double m = 0;
-    for (std::size_t i = 0; i < n; ++i)
-      m = std::max(m, std::fabs(B[c * n + i]));
+    for (std::size_t i = 0; i < n0; ++i)
+      m = std::max(m, std::fabs(B[c * n0 + i]));
     eb[c] = m > 0 ? -std::ilogb(m) : 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      b[i * k + c] = std::ldexp(B[c * n + i], eb[c]);
+    for (std::size_t i = 0; i < n0; ++i) {
+      b0[i * k + c] = std::ldexp(B[c * n0 + i], eb[c]);
       if (X0)
-        x[i * k + c] = std::ldexp(X0[c * n + i], eb[c]);
+        x0[i * k + c] = std::ldexp(X0[c * n0 + i], eb[c]);
     }
   }
-  bnorm(n, k, b, nb.data());
-  std::copy(b, b + nk, r);
+  bnorm(n0, k, b0, nb.data());
+  // the caller's start, judged on the whole system
+  if (X0)
+    truth(x0);
+  else
+    e = nb;
+  // the system solved: the Schur complement of the eliminations, with the
+  // start's values on the vertices that stay
+  for (std::size_t l = 0; l < E; ++l)
+    breduce(*red.levels[l], k, real(bl[l]), real(rf), real(xa), real(bl[l + 1]));
   if (X0) {
-    bcscmv(n, k, A.jc, A.ir, A.a, x, q);
-    for (std::size_t i = 0; i < nk; ++i)
-      r[i] = b[i] - q[i];
+    const double *from = x0;
+    for (std::size_t l = 0; l < E; ++l) {
+      const LevelRecord &V = *red.levels[l];
+      double *to = l + 1 == E ? x : (from == xa ? xb : xa);
+      for (std::size_t i = 0; i < V.A.n; ++i)
+        if (V.cI[i] < V.nc - 1)
+          for (std::size_t c = 0; c < k; ++c)
+            to[std::size_t(V.cI[i]) * k + c] = from[i * k + c];
+      from = to;
+    }
+    if (!E)
+      std::copy(x0, x0 + nk, x);
+    residual(x, r);
+  } else {
+    std::copy(b, b + nk, r);
   }
   bnorm(n, k, r, nr.data());
   for (std::size_t c = 0; c < k; ++c) {
     column_outcome &o = out[c];
-    least[c] = low[c] = start[c] = nr[c];
+    least[c] = e[c];
+    low[c] = start[c] = nr[c];
     if (nb[c] == 0) {
       o.flag = 0;
       o.resvec.push_back(0);
-      for (std::size_t i = 0; i < n; ++i)
-        x[i * k + c] = 0;
+      for (std::size_t i = 0; i < n0; ++i)
+        x0[i * k + c] = 0;
     } else {
-      o.resvec.push_back(std::ldexp(nr[c], -eb[c]));
-      if (nr[c] <= tol * nb[c]) {
+      o.resvec.push_back(std::ldexp(e[c], -eb[c]));
+      if (e[c] <= tol * nb[c]) {
         o.flag = 0;
-        o.relres = nr[c] / nb[c];
+        o.relres = e[c] / nb[c];
       } else {
         active[c] = 1;
       }
@@ -174,6 +277,9 @@ void fcg(const csc &A, std::size_t k, const double *B, const double *X0, double 
       r[i * k + c] = 0;
   };
   auto any = [&] { return std::find(active.begin(), active.end(), 1) != active.end(); };
+  std::vector<char> done_start(k);
+  for (std::size_t c = 0; c < k; ++c)
+    done_start[c] = !active[c];
 
   double it = 1;
   for (; it <= maxit && any(); ++it) {
@@ -211,11 +317,16 @@ void fcg(const csc &A, std::size_t k, const double *B, const double *X0, double 
       step[c] = restart[c] ? 0 : -e[c] / pq[c];
     }
     // p = z less its part along the last direction, in A's inner product
-    for (std::size_t i = 0; i < n; ++i)
-      for (std::size_t c = 0; c < k; ++c)
-        p[i * k + c] = active[c] ? z[i * k + c] + step[c] * p[i * k + c] : 0;
-    bcscmv(n, k, A.jc, A.ir, A.a, p, q);
-    bdot2(n, k, p, q, r, pq.data(), e.data());
+    if (S && red.upper) {
+      bpstep(n, k, S->a, S->ia, S->ja, z, step.data(), active.data(), p, q, r, pq.data(),
+             e.data());
+    } else {
+      for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t c = 0; c < k; ++c)
+          p[i * k + c] = active[c] ? z[i * k + c] + step[c] * p[i * k + c] : 0;
+      product(p, q);
+      bdot2(n, k, p, q, r, pq.data(), e.data());
+    }
     for (std::size_t c = 0; c < k; ++c) {
       step[c] = 0;
       if (!active[c])
@@ -239,22 +350,21 @@ void fcg(const csc &A, std::size_t k, const double *B, const double *X0, double 
       bnorm(n, k, r, nr.data());
 
     // where the recurrence says a column has converged, its true residual
-    // decides: below tol it has; else the solve goes on from the true
-    // residual, and stops as stagnated once that no longer falls
+    // on the whole system decides: below tol it has; else the solve goes on
+    // from the true residual of the system solved, and stops as stagnated
+    // once that no longer falls
     bool check = false;
     for (std::size_t c = 0; c < k; ++c)
       check = check || (active[c] && nr[c] <= tol * nb[c]);
     if (check) {
-      bcscmv(n, k, A.jc, A.ir, A.a, x, z);
-      bresidual(nk, b, z);
-      bnorm(n, k, z, e.data());
+      truth(up(x));
+      residual(x, z);
     }
     for (std::size_t c = 0; c < k; ++c) {
       if (!active[c])
         continue;
       column_outcome &o = out[c];
       if (check && nr[c] <= tol * nb[c]) {
-        nr[c] = e[c];
         if (e[c] <= tol * nb[c]) {
           o.resvec.push_back(std::ldexp(e[c], -eb[c]));
           o.relres = e[c] / nb[c];
@@ -262,16 +372,21 @@ void fcg(const csc &A, std::size_t k, const double *B, const double *X0, double 
           finish(c, 0, it);
           continue;
         }
-        for (std::size_t i = 0; i < n; ++i)
+        double rs = 0;
+        for (std::size_t i = 0; i < n; ++i) {
           r[i * k + c] = z[i * k + c];
+          rs += z[i * k + c] * z[i * k + c];
+        }
+        nr[c] = std::max(e[c], std::sqrt(rs));
         restart[c] = 1;
-        low[c] = e[c];
+        low[c] = nr[c];
         since[c] = 0;
         lowat[c] = it;
         if (e[c] < least[c]) {
           least[c] = e[c];
           at[c] = it;
           stalls[c] = 0;
+          began[c] = 0;
           for (std::size_t i = 0; i < n; ++i)
             best[i * k + c] = x[i * k + c];
         } else if (++stalls[c] >= stalled_checks) {
@@ -296,25 +411,35 @@ void fcg(const csc &A, std::size_t k, const double *B, const double *X0, double 
       finish(c, 1, it - 1);
 
   // a solve that did not converge returns the better of its last iterate
-  // and the least true residual seen, with that residual
-  bcscmv(n, k, A.jc, A.ir, A.a, x, z);
-  bresidual(nk, b, z);
-  bnorm(n, k, z, e.data());
+  // and the one of least true residual seen (the caller's start itself,
+  // where none was better), with that residual
+  const double *xf = up(x);
+  truth(xf);
+  std::vector<char> from_start(done_start);
+  bool again = false;
   for (std::size_t c = 0; c < k; ++c) {
     column_outcome &o = out[c];
-    if (o.flag == 0)
+    if (o.flag == 0 || done_start[c])
       continue;
     if (e[c] <= least[c]) {
       o.relres = e[c] / nb[c];
       o.iter = last[c];
-    } else {
-      o.relres = least[c] / nb[c];
-      o.iter = at[c];
+      continue;
+    }
+    o.relres = least[c] / nb[c];
+    o.iter = at[c];
+    from_start[c] = began[c];
+    if (!began[c]) {
+      again = true;
       for (std::size_t i = 0; i < n; ++i)
         x[i * k + c] = best[i * k + c];
     }
   }
-  for (std::size_t c = 0; c < k; ++c)
-    for (std::size_t i = 0; i < n; ++i)
-      X[c * n + i] = std::ldexp(x[i * k + c], -eb[c]);
+  if (again)
+    xf = up(x);
+  for (std::size_t c = 0; c < k; ++c) {
+    const double *from = from_start[c] ? x0 : xf;
+    for (std::size_t i = 0; i < n0; ++i)
+      X[c * n0 + i] = std::ldexp(from[i * k + c], -eb[c]);
+  }
 }

@@ -29,8 +29,21 @@ struct column_outcome {
 // from X0 (null: from zero), each stopped when its true residual is at most
 // tol times the norm of its b, after maxit iterations, or when it stops
 // improving.  Fails with "kelvara:interrupted" when the host asks to stop.
-void fcg(const csc &A, std::size_t k, const double *B, const double *X0, double tol,
-         double maxit, kcycle &M, const kelvara::interrupt_poll &stop, double *X,
+// The system the iteration runs on: A itself, or the Schur complement that
+// the leading exact eliminations of a Hierarchy leave (levels, finest first;
+// each level's "nc" less the left-out node is the next level's order), and
+// S, where given, that system's matrix with its rows stored upper
+// triangular as the cycle's levels store them (each pair once), in double,
+// for the iteration's products (upper: every row holds only entries right of its
+// diagonal).  The cycle M is that of the system solved.
+struct reduction {
+  std::vector<const LevelRecord *> levels;
+  const SparseRows<double> *S = nullptr;
+  bool upper = false;  // S's rows hold only entries right of the diagonal
+};
+
+void fcg(const csc &A, const reduction &red, std::size_t k, const double *B, const double *X0,
+         double tol, double maxit, kcycle &M, const kelvara::interrupt_poll &stop, double *X,
          std::vector<column_outcome> &out);
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "block.h"
 #include "gateway.h"
+#include "sweep.h"
 
 #include <cmath>
 
@@ -13,14 +14,25 @@ bool last(const LevelRecord &V, std::size_t l, std::size_t L)
   return direct(V) || V.iterative == 1 || l + 1 >= L;
 }
 
+// True when every row of level matrix A holds its diagonal first and then
+// only entries right of it, as ladder_build stores them.
+bool upper_rows(const SparseRows<Real> &A)
+{
+  for (std::size_t i = 0; i < A.n; ++i)
+    for (std::uint32_t p = A.ia[i] + 1; p < A.ia[i + 1]; ++p)
+      if (A.ja[p] <= i)
+        return false;
+  return true;
+}
+
 } // namespace
 
 // Lays the vectors of each level out one after another, for blocks of k:
-// a product on every inner level; a coarse right-hand side and result on
-// every coarser one, and two more vectors and seven scalars a column where
-// the coarse level is itself inner; the factored level's work block.
-// *reals and *doubles count what they take; where sp is given, its spaces
-// and *w point into m and d.
+// sweep scratch and the inverse diagonal on every inner level; a coarse
+// right-hand side and result on every coarser one, and two more vectors
+// and eight scalars a column where the coarse level is itself inner; the
+// factored level's work block.  *reals and *doubles count what they take;
+// where sp is given, its spaces and *w point into m and d.
 void kcycle::layout(const std::vector<LevelRecord> &levels, std::size_t k, Real *m, double *d,
                     space *sp, double **w, std::size_t *reals, std::size_t *doubles)
 {
@@ -29,24 +41,28 @@ void kcycle::layout(const std::vector<LevelRecord> &levels, std::size_t k, Real 
     const LevelRecord &V = levels[l];
     const std::size_t n = std::size_t(V.A.n) * k;
     const bool end = last(V, l, levels.size());
-    auto take = [&](Real *&v) {
+    auto take = [&](Real *&v, std::size_t len) {
       if (sp)
         v = m + r;
-      r += n;
+      r += len;
     };
     space none{}, &s = sp ? sp[l] : none;
     if (!end) {
-      take(s.t);
+      take(s.t, n);
+      take(s.dinv, V.A.n);
       if (sp)
         s.d = d + q;
-      q += 7 * k;
+      q += 6 * k;
     }
     if (l > 0) {
-      take(s.rc);
-      take(s.c1);
+      if (sp)
+        s.co = d + q;
+      q += 2 * k;
+      take(s.rc, n);
+      take(s.c1, n);
       if (!end) {
-        take(s.v1);
-        take(s.c2);
+        take(s.v1, n);
+        take(s.c2, n);
       }
     }
     if (direct(V)) {
@@ -61,44 +77,49 @@ void kcycle::layout(const std::vector<LevelRecord> &levels, std::size_t k, Real 
   *doubles = q;
 }
 
-std::size_t kcycle::reals(const std::vector<LevelRecord> &levels, std::size_t k)
+std::size_t kcycle::size(const std::vector<LevelRecord> &levels, std::size_t k, bool doubles)
 {
   std::size_t r = 0, q = 0;
   layout(levels, k, nullptr, nullptr, nullptr, nullptr, &r, &q);
-  return r;
+  return doubles ? q : r;
 }
 
-std::size_t kcycle::doubles(const std::vector<LevelRecord> &levels, std::size_t k)
-{
-  std::size_t r = 0, q = 0;
-  layout(levels, k, nullptr, nullptr, nullptr, nullptr, &r, &q);
-  return q;
-}
-
-kcycle::kcycle(const std::vector<LevelRecord> &levels, std::size_t k,
-               const kelvara::interrupt_poll &stop)
-    : lv_(levels), k_(k), stop_(stop), sp_(levels.size(), space{}), steps_(levels.size(), 1),
-      mem_(reals(levels, k)), dmem_(doubles(levels, k))
+kcycle::kcycle(const std::vector<LevelRecord> &levels, const std::vector<char> &elim,
+               std::size_t k, const kelvara::interrupt_poll &stop)
+    : lv_(levels), k_(k), stop_(stop), sp_(levels.size(), space{}), two_(levels.size(), 0),
+      mem_(size(levels, k, false)), dmem_(size(levels, k, true))
 {
   if (!mem_ || !dmem_)
     kelvara::fail("Out of memory");
-  const std::size_t L = levels.size();
   std::size_t r = 0, q = 0;
   layout(levels, k, mem_.get(), dmem_.get(), sp_.data(), &w_, &r, &q);
+  const std::size_t L = levels.size();
+  // Gauss-Seidel's inverse diagonal where the rows allow the sweeps
+  for (std::size_t l = 0; l < L && !last(levels[l], l, L); ++l) {
+    const SparseRows<Real> &A = levels[l].A;
+    if (elim[l] || !upper_rows(A)) {
+      sp_[l].dinv = nullptr;
+      continue;
+    }
+    for (std::size_t i = 0; i < A.n; ++i) {
+      const double x = 1.0 / static_cast<double>(A.a[A.ia[i]]);
+      sp_[l].dinv[i] = static_cast<Real>(std::isfinite(x) ? x : 0.0);
+    }
+  }
   // two steps on a coarse level where the Hierarchy repeats its cycle, or
   // where it has at most half the entries of the level above, so that the
   // work of each level stays below that of the level above it
   for (std::size_t l = 1; l < L; ++l) {
     const LevelRecord &U = levels[l - 1], &V = levels[l];
     const double above = U.A.ia[U.A.n], here = V.A.ia[V.A.n];
-    steps_[l] = U.repeat >= 2 || above >= 2 * here ? 2 : 1;
+    two_[l] = (U.repeat >= 2 || above >= 2 * here) && !last(V, l, L) && sp_[l].dinv;
   }
 }
 
-void kcycle::apply(const Real *r, Real *z) { visit(0, r, z); }
+void kcycle::apply(const Real *r, Real *z) { visit(0, r, nullptr, nullptr, z); }
 
-// X = the cycle of level l on B.
-void kcycle::visit(std::size_t l, const Real *b, Real *x)
+// X = the cycle of level l on B - S.*V (V null: B).
+void kcycle::visit(std::size_t l, const Real *b, const Real *v, const double *s, Real *x)
 {
   if (stop_.pending())
     kelvara::fail_id("kelvara:interrupted", "Interrupted");
@@ -112,55 +133,64 @@ void kcycle::visit(std::size_t l, const Real *b, Real *x)
     bscale(n, k, V.invD, b, x);
     return;
   }
-  space &s = sp_[l];
+  space &sp = sp_[l], &sc = sp_[l + 1];
   const std::size_t nc = lv_[l + 1].A.n;
+  const double *s1 = sc.co, *s2 = sc.co + k;
+  const Real *c2 = two_[l + 1] ? sc.c2 : nullptr;
+  if (sp.dinv) {
+    bgsback(n, k, V.A.a, V.A.ia, V.A.ja, sp.dinv, b, v, s, x, sp.t);
+    brestrict(n, nc, k, V.cI, sp.t, sc.rc);
+    coarse(l + 1);
+    bprolong2(n, nc, k, V.cI, sc.c1, s1, c2, s2, x);
+    bgsfwd(n, k, V.A.a, V.A.ia, V.A.ja, sp.dinv, b, v, s, x, sp.t);
+    return;
+  }
+  // Jacobi sweeps as the cycle modules run them (v is always null here:
+  // only levels with upper rows are given corrected right-hand sides)
   bscale(n, k, V.invD, b, x);
-  bsymv(n, k, V.A.a, V.A.ia, V.A.ja, x, s.t);
-  bsubfrom(n, k, b, s.t);
-  brestrict(n, nc, k, V.cI, s.t, sp_[l + 1].rc);
-  coarse(l + 1, steps_[l + 1]);
-  bprolong(n, nc, k, V.cI, sp_[l + 1].c1, x);
-  bsymv(n, k, V.A.a, V.A.ia, V.A.ja, x, s.t);
-  bsweep(n, k, V.invD, b, s.t, x);
+  bsymv(n, k, V.A.a, V.A.ia, V.A.ja, x, sp.t);
+  bsubfrom(n, k, b, sp.t);
+  brestrict(n, nc, k, V.cI, sp.t, sc.rc);
+  coarse(l + 1);
+  bprolong2(n, nc, k, V.cI, sc.c1, s1, c2, s2, x);
+  bsymv(n, k, V.A.a, V.A.ia, V.A.ja, x, sp.t);
+  bsweep(n, k, V.invD, b, sp.t, x);
 }
 
-// c1 of level m = its correction for the right-hand side rc: one cycle, or
-// for steps >= 2 on an inner level, two flexible conjugate-gradient steps
-// preconditioned by the cycle (rc is overwritten by the first residual).
-void kcycle::coarse(std::size_t m, int steps)
+// The correction of level m for its right-hand side rc: s1 * c1 + s2 * c2
+// with c1 one cycle and, for steps >= 2 on an inner level whose rows allow
+// it, c2 the cycle on the residual of the first step, the two combined as
+// two steps of flexible conjugate gradients.
+void kcycle::coarse(std::size_t m)
 {
   space &s = sp_[m];
   const LevelRecord &V = lv_[m];
   const std::size_t n = V.A.n, k = k_;
-  visit(m, s.rc, s.c1);
-  if (steps < 2 || last(V, m, lv_.size()))
+  double *s1 = s.co, *s2 = s1 + k;
+  visit(m, s.rc, nullptr, nullptr, s.c1);
+  if (!two_[m]) {
+    for (std::size_t c = 0; c < k; ++c)
+      s1[c] = 1;
     return;
+  }
   // scalars of this level's own: the visits below have theirs
-  double *rho1 = s.d, *a1 = rho1 + k, *g = a1 + k, *be = g + k, *a2 = be + k,
-         *s1 = a2 + k, *s2 = s1 + k;
-  bsymv(n, k, V.A.a, V.A.ia, V.A.ja, s.c1, s.v1);
-  const Real *y1[2] = {s.v1, s.rc};
-  double *d1[2] = {rho1, a1};
-  bdots<2>(n, k, s.c1, y1, d1);
+  double *rho1 = s.d, *a1 = rho1 + k, *g = a1 + k, *be = g + k, *a2 = be + k, *sv = a2 + k;
+  bsymvdot(n, k, V.A.a, V.A.ia, V.A.ja, s.c1, s.rc, s.v1, rho1, a1);
   for (std::size_t c = 0; c < k; ++c) {
     const bool ok = rho1[c] > 0 && std::isfinite(rho1[c]) && std::isfinite(a1[c]);
     s1[c] = ok ? a1[c] / rho1[c] : 1;
-    s2[c] = ok ? -s1[c] : 0;
+    sv[c] = ok ? s1[c] : 0;
   }
-  baxpy(n, k, s2, s.v1, s.rc);
-  visit(m, s.rc, s.c2);
-  bsymv(n, k, V.A.a, V.A.ia, V.A.ja, s.c2, s.t);
-  const Real *y2[3] = {s.v1, s.t, s.rc};
-  double *d2[3] = {g, be, a2};
-  bdots<3>(n, k, s.c2, y2, d2);
+  visit(m, s.rc, s.v1, sv, s.c2);
+  bquad(n, k, V.A.a, V.A.ia, V.A.ja, s.c2, s.v1, s.rc, be, g, a2);
   for (std::size_t c = 0; c < k; ++c) {
-    const double rho2 = s2[c] != 0 ? be[c] - g[c] * (g[c] / rho1[c]) : 0;  // no square to overflow
-    if (rho2 > 0 && std::isfinite(rho2) && std::isfinite(a2[c])) {
-      s2[c] = a2[c] / rho2;
+    const double rho2 = sv[c] != 0 ? be[c] - g[c] * (g[c] / rho1[c]) : 0;
+    const double a = a2[c] - sv[c] * g[c];
+    if (rho2 > 0 && std::isfinite(rho2) && std::isfinite(a)) {
+      s2[c] = a / rho2;
       s1[c] -= g[c] * s2[c] / rho1[c];
     } else {
       s2[c] = 0;
     }
   }
-  bcombine(n, k, s1, s2, s.c2, s.c1);
 }

@@ -92,6 +92,39 @@ std::vector<LevelRecord> levels_of(const mxArray *H, std::size_t n)
   }
 }
 
+// The finest level's rows where they hold A in double, for the iteration's
+// products; none in single precision.
+[[maybe_unused]] const SparseRows<double> *in_double(const SparseRows<double> &A) { return &A; }
+[[maybe_unused]] const SparseRows<double> *in_double(const SparseRows<float> &) { return nullptr; }
+
+// True when level V is an exact elimination onto W as ladder_build makes
+// one: its left-out node is the last ("dc"), the vertices taken out
+// (smoothing weight not 0) map to it and share no edge, and the others map
+// one to one onto W's vertices.
+bool eliminates(const LevelRecord &V, const LevelRecord &W)
+{
+  const std::size_t n = V.A.n;
+  if (!V.dc || V.nc != std::size_t(W.A.n) + 1)
+    return false;
+  std::vector<char> hit(W.A.n, 0);
+  std::size_t stay = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool out = V.invD[i] != 0;
+    if (out != (V.cI[i] == V.nc - 1))
+      return false;
+    if (!out && (V.cI[i] >= W.A.n || hit[V.cI[i]]++))
+      return false;
+    stay += !out;
+  }
+  if (stay != W.A.n)
+    return false;
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::uint32_t p = V.A.ia[i] + 1; p < V.A.ia[i + 1]; ++p)
+      if (V.invD[i] != 0 && V.invD[V.A.ja[p]] != 0 && V.A.a[p] != 0)
+        return false;
+  return true;
+}
+
 void ladder_cg(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
 {
   if (nrhs != 5 && nrhs != 6)
@@ -142,9 +175,27 @@ void ladder_cg(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
   const kelvara::interrupt_poll stop;
   std::vector<column_outcome> out;
   {
-    kcycle cycle(levels, k, stop);
-    fcg(csc{n, mxGetJc(A), mxGetIr(A), mxGetPr(A)}, k, b, X0 ? mxGetPr(X0) : nullptr, tol, maxit,
-        cycle, stop, mxGetPr(X.get()), out);
+    std::vector<char> elim(levels.size(), 0);
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+      const mxArray *e = mxGetField(mxGetCell(H, l), 0, "eliminated");
+      elim[l] = e && kelvara::is_number_class(e) && mxGetNumberOfElements(e) == 1 && mxGetScalar(e) != 0;
+    }
+    // in double, the solve runs on the Schur complement that the leading
+    // eliminations leave, with that level's rows for its products
+    reduction red;
+    std::size_t E = 0;
+    if (in_double(levels[0].A))
+      while (E + 1 < levels.size() && elim[E] && eliminates(levels[E], levels[E + 1]))
+        red.levels.push_back(&levels[E++]);
+    const std::vector<LevelRecord> rest(levels.begin() + E, levels.end());
+    const std::vector<char> rest_elim(elim.begin() + E, elim.end());
+    kcycle cycle(rest, rest_elim, k, stop);
+    if (E || cycle.upper(0)) {
+      red.S = in_double(rest[0].A);
+      red.upper = cycle.upper(0);
+    }
+    fcg(csc{n, mxGetJc(A), mxGetIr(A), mxGetPr(A)}, red, k, b, X0 ? mxGetPr(X0) : nullptr, tol,
+        maxit, cycle, stop, mxGetPr(X.get()), out);
   }
   std::size_t rows = 0;
   for (std::size_t c = 0; c < k; ++c) {

@@ -30,12 +30,11 @@ struct level_values {
 // The finest level, the caller's matrix g itself: its diagonal and
 // excess, the excess of round-off size taken as none; comp its components;
 // one ground vertex, the lowest, on each component without excess,
-// ground[i] set there and free[c] on its component c; vis the order in
-// which aggregation visits the vertices (by_diagonal), ord the order in
-// which it numbers the aggregates (sweep).  Returns the component count.
+// ground[i] set there and free[c] on its component c; ord the order in
+// which the next level is numbered (sweep).  Returns the component count.
 template <class G>
-std::size_t finest(const G &g, level_values &v, std::uint32_t *comp, std::uint32_t *vis,
-                   std::uint32_t *ord, std::uint8_t *free, std::uint8_t *ground)
+std::size_t finest(const G &g, level_values &v, std::uint32_t *comp, std::uint32_t *ord,
+                   std::uint8_t *free, std::uint8_t *ground)
 {
   double *d = v.d.get();
   for (std::size_t i = 0; i < g.n; ++i) {
@@ -53,22 +52,21 @@ std::size_t finest(const G &g, level_values &v, std::uint32_t *comp, std::uint32
   v.held = held(g.n, v.deg.get(), v.e.get(), ground, v.h.get());
   pages<std::uint32_t> top(nc);
   pages<std::uint8_t> seen(g.n);       // zero-filled
-  pages<keyed> key(g.n);
-  if (!top || !seen || !key)
+  if (!top || !seen)
     fail("Out of memory");
   tops(g.n, nc, comp, d, top.get());
   sweep(g, nc, top.get(), d, seen.get(), ord);
-  by_diagonal(g.n, d, key.get(), vis);
   return nc;
 }
 
 // A coarse level of graph g whose excess v.e the sum wrote: its diagonal
-// and the vertices kept out of aggregates.
-inline void coarse(const coarse_graph &g, level_values &v)
+// and the vertices kept out of aggregates (with those of ground, where
+// given).
+inline void coarse(const coarse_graph &g, level_values &v, const std::uint8_t *ground = nullptr)
 {
   degrees(g, v.deg.get());
   diagonal(g.n, v.deg.get(), v.e.get(), v.d.get());
-  v.held = held(g.n, v.deg.get(), v.e.get(), nullptr, v.h.get());
+  v.held = held(g.n, v.deg.get(), v.e.get(), ground, v.h.get());
 }
 
 // The scratch of aggregation, for levels of at most n vertices and nz

@@ -18,10 +18,12 @@
 #include "args.h"
 #include "gateway.h"
 #include "graph_args.h"
+#include "eliminate.h"
 #include "ladder_level.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -86,15 +88,23 @@ public:
 
   // An inner level of n unknowns, diagonal d and rows A: its aggregates cI,
   // nc, dc, the cycles on the next level and the smoothing weights.
+  // Where taken is given, the level is an exact elimination of the
+  // vertices it marks (mapped by cI to the left-out node): their smoothing
+  // weights are 1/d, the others' 0, and "eliminated" is 1.
   owned inner(owned A, bool finest, std::size_t n, const double *d, owned cI, std::size_t nc,
-              bool dc, int repeat)
+              bool dc, int repeat, const std::uint8_t *taken = nullptr)
   {
-    owned s = level(std::move(A), finest, false, {"cI", "nc", "dc", "repeat"}, true);
+    std::vector<const char *> more = {"cI", "nc", "dc", "repeat"};
+    if (taken)
+      more.push_back("eliminated");
+    owned s = level(std::move(A), finest, false, more, true);
     set(s, "cI", std::move(cI));
     set(s, "nc", number(static_cast<double>(nc)));
     set(s, "dc", number(dc));
     set(s, "repeat", number(repeat));
-    smoothing(s, n, d, 0.8);
+    if (taken)
+      set(s, "eliminated", number(1));
+    smoothing(s, n, d, taken ? 1.0 : 0.8, taken);
     return s;
   }
 
@@ -126,6 +136,26 @@ public:
     if (!work_)
       work_.reset(new kelvara::aggregate_work(n_, nz_));
     return *work_;
+  }
+  kelvara::elim_work &elim()
+  {
+    if (!elim_)
+      elim_.reset(new kelvara::elim_work(n_));
+    return *elim_;
+  }
+  // The identity order of n_ vertices.
+  const std::uint32_t *ident() { return work().ident.get(); }
+  // The n vertices by ascending diagonal d (ascending number among equal).
+  const std::uint32_t *by_diagonal(std::size_t n, const double *d)
+  {
+    if (!keys_) {
+      keys_.reset(new kelvara::pages<kelvara::keyed>(2 * n_));
+      order_.reset(new kelvara::pages<std::uint32_t>(n_));
+      if (!*keys_ || !*order_)
+        fail("%s", oom);
+    }
+    kelvara::by_diagonal(n, d, keys_->get(), order_->get());
+    return order_->get();
   }
   graph_store &store(int k)
   {
@@ -159,13 +189,14 @@ private:
   // invD = w ./ d, 0 where not finite.  The workspaces beside it are
   // made by the caller, as zeros of its own, not through the host's
   // interface, whose arrays are filled and copied once more on return.
-  void smoothing(const owned &s, std::size_t n, const double *d, double w)
+  void smoothing(const owned &s, std::size_t n, const double *d, double w,
+                 const std::uint8_t *only = nullptr)
   {
     owned inv = vector(n, real());
     if (single_)
-      kelvara::weights(n, d, w, data<float>(inv));
+      kelvara::weights(n, d, w, only, data<float>(inv));
     else
-      kelvara::weights(n, d, w, data<double>(inv));
+      kelvara::weights(n, d, w, only, data<double>(inv));
     set(s, "invD", std::move(inv));
   }
 
@@ -173,6 +204,9 @@ private:
   bool single_;
   std::unique_ptr<kelvara::aggregate_work> work_;
   std::unique_ptr<graph_store> store_[2];
+  std::unique_ptr<kelvara::elim_work> elim_;
+  std::unique_ptr<kelvara::pages<kelvara::keyed>> keys_;
+  std::unique_ptr<kelvara::pages<std::uint32_t>> order_;
 };
 
 // A level whose kind is not yet known: its order, its rows and their
@@ -216,6 +250,129 @@ bool descend(builder &b, const G &g, const level_values &v, const std::uint32_t 
   return true;
 }
 
+// The state of the descent between levels: the limits, the badness bound
+// of aggregation, the store of the current graph, the current and next
+// values, the grounds of the current level (those of the finest and of the
+// levels its eliminations leave; none after aggregation) and the next, and
+// whether the current level came from an elimination (its aggregation then
+// visits by ascending diagonal) and eliminations may still go on.
+struct chain {
+  double maxdirect, maxlevels, worst;
+  int t;
+  level_values *v, *nv;
+  std::uint8_t *ground, *nground, *spare;
+  bool sorted, eliminating;
+  int rounds;
+};
+
+// Eliminations take out vertices of at most four edges (so that the Schur
+// complement gains few entries), at least one in twenty vertices a round
+// and at most eight rounds: each halves the paths of vertices of two
+// edges, and later rounds take out few.
+const std::uint32_t most_edges = 4;
+const double least_share = 0.05;
+const int most_rounds = 8;
+
+// One exact elimination from level l of graph g with values v (the
+// vertices of ground kept), the vertices that stay numbered in the order
+// ord: the Schur complement's graph into next, its values into nv, its
+// grounds into nground and its rows into nl, this level's struct into done.
+// False, writing nothing, when too few vertices would go.
+template <class G>
+bool eliminate(builder &b, const G &g, const level_values &v, const std::uint8_t *ground,
+               const std::uint32_t *ord, open_level &l, graph_store &next, level_values &nv,
+               std::uint8_t *nground, open_level &nl, std::vector<owned> &done)
+{
+  kelvara::elim_work &w = b.elim();
+  std::uint8_t *f = w.f.get();
+  std::uint32_t *id = w.id.get();
+  kelvara::edge_counts(g, w.edges.get());
+  const std::size_t nf = kelvara::independent(g, w.edges.get(), ground, ord, most_edges,
+                                              w.blocked.get(), f);
+  if (static_cast<double>(nf) < least_share * static_cast<double>(g.n))
+    return false;
+  const std::uint32_t m = kelvara::kept(g.n, ord, f, id);
+  owned cI = vector(g.n, mxUINT32_CLASS);
+  kelvara::taken(g.n, id, m, data<std::uint32_t>(cI));
+  if (!kelvara::schur(g, v.e.get(), v.d.get(), f, id, m, w.sums, next, nv.e.get()))
+    return false;
+  for (std::size_t u = 0; u < g.n; ++u)
+    if (id[u] != kelvara::no_group)
+      nground[id[u]] = ground && ground[u];
+  const coarse_graph gc = next.view(m);
+  kelvara::coarse(gc, nv, nground);
+  nl.n = m;
+  nl.A = b.rows(gc, nv.d.get(), &nl.below);
+  nl.finest = false;
+  done.push_back(b.inner(std::move(l.A), l.finest, g.n, v.d.get(), std::move(cI), m + 1, true, 1, f));
+  return true;
+}
+
+// The level below level l of graph g in the state c, visited by aggregation
+// in the order vis (null: by ascending diagonal) and numbered in the order
+// ord: an exact elimination while it takes enough vertices, else
+// aggregation.  False when level l is the last.
+template <class G>
+bool next_level(builder &b, const G &g, chain &c, const std::uint32_t *vis,
+                const std::uint32_t *ord, open_level &l, open_level &nl, std::vector<owned> &done)
+{
+  if (!(g.n > c.maxdirect && done.size() + 1 < c.maxlevels && c.v->held < g.n))
+    return false;
+  if (c.eliminating && c.rounds < most_rounds &&
+      eliminate(b, g, *c.v, c.ground, ord, l, b.store(1 - c.t), *c.nv, c.nground, nl, done)) {
+    c.t = 1 - c.t;
+    std::swap(c.v, c.nv);
+    c.ground = c.nground;
+    std::swap(c.nground, c.spare);
+    c.sorted = true;
+    ++c.rounds;
+    return true;
+  }
+  c.eliminating = false;
+  if (!vis)
+    vis = b.by_diagonal(g.n, c.v->d.get());
+  if (!descend(b, g, *c.v, vis, ord, c.worst, l, b.store(1 - c.t), *c.nv, nl, done))
+    return false;
+  c.t = 1 - c.t;
+  std::swap(c.v, c.nv);
+  c.ground = nullptr;
+  c.sorted = false;
+  return true;
+}
+
+// The last level, l of graph g in the state c; a singular one (with
+// grounds) cannot be factored, so it is grounded through one more level
+// that maps every other vertex to a node of its own.
+template <class G>
+void finish(builder &b, const G &g, chain &c, open_level &l, owned &M, std::vector<owned> &done)
+{
+  std::size_t grounds = 0;
+  for (std::size_t i = 0; c.ground && i < g.n; ++i)
+    grounds += c.ground[i];
+  if (!grounds) {
+    done.push_back(b.last(std::move(l.A), l.finest, g, *c.v, M));
+    return;
+  }
+  owned cI = vector(g.n, mxUINT32_CLASS);
+  std::uint32_t *q = data<std::uint32_t>(cI), m = 0;
+  for (std::size_t i = 0; i < g.n; ++i)
+    if (!c.ground[i])
+      q[i] = m++;
+  for (std::size_t i = 0; i < g.n; ++i)
+    if (c.ground[i])
+      q[i] = m;
+  kelvara::sum_work sums(g.n);
+  graph_store &next = b.store(1 - c.t);
+  kelvara::gsum(g, c.v->e.get(), q, m, 1.0, sums, next, c.nv->e.get());
+  const coarse_graph gc = next.view(m);
+  kelvara::coarse(gc, *c.nv);
+  open_level nl;
+  nl.A = b.rows(gc, c.nv->d.get(), &nl.below);
+  done.push_back(b.inner(std::move(l.A), l.finest, g.n, c.v->d.get(), std::move(cI), m + 1, true,
+                         repeat(l.below, nl.below)));
+  done.push_back(b.last(std::move(nl.A), false, gc, *c.nv, M));
+}
+
 void ladder_setup(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
 {
   if (nrhs != 4)
@@ -245,11 +402,11 @@ void ladder_setup(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
   // the finest level: A in place, its components and their grounds
   const kelvara::matrix_graph g0{n, jc, mxGetIr(A), mxGetPr(A), -1.0};
   level_values va(n), vb(n);
-  kelvara::pages<std::uint32_t> comp(n), vis(n), ord(n);
+  kelvara::pages<std::uint32_t> comp(n), ord(n);
   kelvara::pages<std::uint8_t> free(n), ground(n);
-  if (!comp || !vis || !ord || !free || !ground)
+  if (!comp || !ord || !free || !ground)
     fail("%s", oom);
-  const std::size_t nc = kelvara::finest(g0, va, comp.get(), vis.get(), ord.get(), free.get(), ground.get());
+  const std::size_t nc = kelvara::finest(g0, va, comp.get(), ord.get(), free.get(), ground.get());
   owned grounded = vector(n, mxUINT32_CLASS);
   kelvara::pages<std::uint32_t> rank(nc);
   if (!rank)
@@ -266,45 +423,26 @@ void ladder_setup(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
   l.n = n;
   l.A = b.rows(g0, va.d.get(), &l.below);
   l.finest = true;
-  double worst = 4;
   owned M;
-  if (n > maxdirect && maxlevels > 1 && va.held < n &&
-      descend(b, g0, va, vis.get(), ord.get(), worst, l, b.store(0), vb, nl, done)) {
+  kelvara::pages<std::uint8_t> grounds(2 * n);
+  if (!grounds)
+    fail("%s", oom);
+  chain c{maxdirect, maxlevels, 4, 0, &va, &vb,
+          k > 0 ? ground.get() : nullptr, grounds.get(), grounds.get() + n, false, true, 0};
+  if (next_level(b, g0, c, nullptr, ord.get(), l, nl, done)) {
     // coarse levels, their graphs and values taking turns in two stores
     l = std::move(nl);
-    for (int t = 0;; t = 1 - t) {
-      level_values &v = t ? va : vb, &nv = t ? vb : va;
-      const coarse_graph g = b.store(t).view(l.n);
-      if (!(g.n > maxdirect && done.size() + 1 < maxlevels && v.held < g.n &&
-            descend(b, g, v, b.work().ident.get(), b.work().ident.get(), worst, l, b.store(1 - t), nv,
-                    nl, done))) {
-        done.push_back(b.last(std::move(l.A), false, g, v, M));
+    for (;;) {
+      const coarse_graph g = b.store(c.t).view(l.n);
+      const std::uint32_t *id = b.ident();
+      if (!next_level(b, g, c, c.sorted ? nullptr : id, id, l, nl, done)) {
+        finish(b, g, c, l, M, done);
         break;
       }
       l = std::move(nl);
     }
-  } else if (k > 0) {
-    // a singular last level cannot be factored: ground it through one level
-    // that maps every other vertex to a node of its own
-    owned cI = vector(n, mxUINT32_CLASS);
-    std::uint32_t *q = data<std::uint32_t>(cI), m = 0;
-    for (std::size_t i = 0; i < n; ++i)
-      if (!ground.get()[i])
-        q[i] = m++;
-    for (std::size_t i = 0; i < n; ++i)
-      if (ground.get()[i])
-        q[i] = m;
-    kelvara::sum_work sums(n);
-    graph_store &next = b.store(0);
-    kelvara::gsum(g0, va.e.get(), q, m, 1.0, sums, next, vb.e.get());
-    const coarse_graph gc = next.view(m);
-    kelvara::coarse(gc, vb);
-    nl.A = b.rows(gc, vb.d.get(), &nl.below);
-    done.push_back(b.inner(std::move(l.A), true, n, va.d.get(), std::move(cI), m + 1, true,
-                           repeat(l.below, nl.below)));
-    done.push_back(b.last(std::move(nl.A), false, gc, vb, M));
   } else {
-    done.push_back(b.last(std::move(l.A), true, g0, va, M));
+    finish(b, g0, c, l, M, done);
   }
 
   owned H(made(mxCreateCellMatrix(1, done.size()), oom));

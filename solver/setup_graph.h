@@ -42,7 +42,8 @@ struct graph_store {
   pages<std::size_t> p;
   pages<std::uint32_t> j;
   pages<double> w;
-  graph_store(std::size_t n, std::size_t nz) : p(n + 1), j(nz), w(nz)
+  std::size_t room;  // entries it holds
+  graph_store(std::size_t n, std::size_t nz) : p(n + 1), j(nz), w(nz), room(nz)
   {
     if (!p || !j || !w)
       fail("Out of memory");

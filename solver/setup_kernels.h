@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace kelvara {
 
@@ -131,23 +133,51 @@ void sweep(const G &g, std::size_t nc, const std::uint32_t *top, const double *d
   }
 }
 
-// A vertex's diagonal beside its number, sorted as one key.
+// A vertex's diagonal as an integer that orders as the diagonal does (the
+// bits of a double, the sign's order turned), beside its number.
 struct keyed {
-  double d;
+  std::uint64_t d;
   std::uint32_t i;
   bool operator<(const keyed &o) const { return d < o.d || (d == o.d && i < o.i); }
 };
 
+inline std::uint64_t ordered_bits(double x)
+{
+  std::uint64_t b;
+  x = x == 0 ? 0.0 : x;  // -0 as +0
+  std::memcpy(&b, &x, sizeof b);
+  return b >> 63 ? ~b : b | (std::uint64_t(1) << 63);
+}
+
 // vis = the vertices by ascending diagonal d (ascending index among equal
-// ones), sorted in key (n entries): aggregation visits those with the
-// fewest or weakest ties first, which leaves fewer of them without a
-// partner, and in an order that does not depend on the numbering where the
-// values differ.
+// ones), sorted in key (2n entries of scratch): aggregation visits those
+// with the fewest or weakest ties first, which leaves fewer of them without
+// a partner, and in an order that does not depend on the numbering where
+// the values differ.  A stable sort by 16-bit digits from the lowest, each
+// digit that not all keys share taking one counting pass.
 inline void by_diagonal(std::size_t n, const double *d, keyed *key, std::uint32_t *vis)
 {
   for (std::size_t i = 0; i < n; ++i)
-    key[i] = {d[i], static_cast<std::uint32_t>(i)};
-  std::sort(key, key + n);
+    key[i] = {ordered_bits(d[i]), static_cast<std::uint32_t>(i)};
+  if (n < 4096) {
+    std::sort(key, key + n);
+  } else {
+    std::vector<std::size_t> count(65537);
+    keyed *from = key, *to = key + n;
+    for (int shift = 0; shift < 64; shift += 16) {
+      std::fill(count.begin(), count.end(), 0);
+      for (std::size_t i = 0; i < n; ++i)
+        ++count[((from[i].d >> shift) & 0xFFFF) + 1];
+      if (count[((from[0].d >> shift) & 0xFFFF) + 1] == n)
+        continue;
+      for (std::size_t b = 0; b < 65536; ++b)
+        count[b + 1] += count[b];
+      for (std::size_t i = 0; i < n; ++i)
+        to[count[(from[i].d >> shift) & 0xFFFF]++] = from[i];
+      std::swap(from, to);
+    }
+    key = from;
+  }
   for (std::size_t i = 0; i < n; ++i)
     vis[i] = key[i].i;
 }
@@ -391,11 +421,13 @@ template <class G> void matrix(const G &g, const double *d, mwIndex *jc, mwIndex
   }
 }
 
-// inv[i] = w / d[i], or 0 where that is not finite.
-template <class Real> void weights(std::size_t n, const double *d, double w, Real *inv)
+// inv[i] = w / d[i], or 0 where that is not finite or only (where given)
+// is not set.
+template <class Real>
+void weights(std::size_t n, const double *d, double w, const std::uint8_t *only, Real *inv)
 {
   for (std::size_t i = 0; i < n; ++i) {
-    const double x = w / d[i];
+    const double x = only && !only[i] ? 0.0 : w / d[i];
     inv[i] = static_cast<Real>(std::isfinite(x) ? x : 0.0);
   }
 }

@@ -17,7 +17,11 @@ function H = ladder_build (A, varargin)
 %     'maxlevels'  largest number of levels (default 50).
 %     'verbose'    true to print one line per level (default false).
 %
-%   Coarse levels group the unknowns in aggregates of about four strongly
+%   The first levels eliminate vertices of at most four edges exactly, an
+%   independent set of them a level, while they are many (as in road
+%   networks, power grids and the pendant trees of social graphs): the next
+%   level's matrix is the Schur complement on the vertices that stay.
+%   Further levels group the unknowns in aggregates of about four strongly
 %   connected vertices (pairs, then pairs of pairs), each aggregate one
 %   unknown of the next level, whose matrix sums the fine matrix over the
 %   aggregates.  A vertex held mostly by its diagonal excess (an edge to a

@@ -109,6 +109,25 @@ dense_matrix level_matrix(const mxArray *level)
   return m;
 }
 
+// The Schur complement of a on the vertices that cI maps below nc-1, in the
+// order of their nodes: a(C,C) - a(C,F) * a(F,F)^-1 * a(F,C) for the set F
+// mapped to nc-1, whose a(F,F) is diagonal.
+dense_matrix schur(const dense_matrix &a, const std::vector<std::uint32_t> &cI, std::size_t nc)
+{
+  const std::size_t m = nc - 1;
+  dense_matrix c(m, std::vector<double>(m, 0));
+  for (std::size_t i = 0; i < a.size(); ++i)
+    for (std::size_t j = 0; j < a.size(); ++j)
+      if (cI[i] < m && cI[j] < m) {
+        double x = a[i][j];
+        for (std::size_t f = 0; f < a.size(); ++f)
+          if (cI[f] == m)
+            x -= a[i][f] * a[f][j] / a[f][f];
+        c[cI[i]][cI[j]] = x;
+      }
+  return c;
+}
+
 // P'*a*P for the aggregates cI of a level, without the node nc-1 when dc.
 dense_matrix galerkin(const dense_matrix &a, const std::vector<std::uint32_t> &cI, std::size_t nc, bool dc)
 {
@@ -146,9 +165,11 @@ harness::result setup(const mxArray *A, double maxdirect, bool single = false)
 TEST(setup, levels_match_a_dense_model)
 {
   std::mt19937 g(11);
-  for (std::size_t n : {2, 9, 60, 200}) {
+  std::size_t eliminations = 0;
+  // the sparser graphs have vertices of low degree to eliminate
+  for (auto [n, degree] : std::vector<std::pair<std::size_t, double>>{{2, 6}, {9, 6}, {60, 6}, {200, 6}, {60, 2}, {200, 2.5}}) {
     dense_matrix a;
-    ptr A = random_sdd(g, n, 6.0 / n, a);
+    ptr A = random_sdd(g, n, degree / n, a);
     harness::result r = setup(A.get(), 3);
     ASSERT_TRUE(r.ok()) << r.message();
     const mxArray *H = r.out(0);
@@ -171,18 +192,36 @@ TEST(setup, levels_match_a_dense_model)
         ASSERT_EQ(cI.size(), k);
         for (std::uint32_t c : cI)
           EXPECT_LT(c, nc);
-        const dense_matrix want = galerkin(m, cI, nc, dc), got = level_matrix(mxGetCell(H, l + 1));
+        const bool elim = mxGetField(s, 0, "eliminated") != nullptr;
+        const dense_matrix want = elim ? schur(m, cI, nc) : galerkin(m, cI, nc, dc),
+                           got = level_matrix(mxGetCell(H, l + 1));
         ASSERT_EQ(got.size(), want.size());
         const double scale = got[0][0] != 0 && std::fabs(want[0][0] / got[0][0] - 1.5) < 1e-9 ? 1.5 : 1;
         for (std::size_t i = 0; i < want.size(); ++i)
           for (std::size_t j = 0; j < want.size(); ++j)
             EXPECT_NEAR(got[i][j], want[i][j] / scale, 1e-12 * largest(want)) << "level " << l;
+        if (elim) {
+          // the vertices taken out: no edge between two of them, the left-out
+          // node theirs, smoothed by 1/d alone; the others one to one
+          ++eliminations;
+          EXPECT_TRUE(dc);
+          std::vector<int> hit(nc, 0);
+          for (std::size_t i = 0; i < k; ++i) {
+            const bool out = cI[i] == nc - 1;
+            for (std::size_t j = 0; j < k; ++j) {
+              if (out && j != i && cI[j] == nc - 1)
+                EXPECT_EQ(m[i][j], 0) << "an edge between two eliminated vertices";
+            }
+            EXPECT_TRUE(out || hit[cI[i]]++ == 0);
+            EXPECT_EQ(harness::doubles(field(s, "invD"))[i], out ? 1 / m[i][i] : 0);
+          }
+        }
         const double rep = number(s, "repeat");
         EXPECT_TRUE(rep == 1 || rep == 2);
         EXPECT_EQ(number(s, "dc"), dc);
         EXPECT_EQ(mxGetField(s, 0, "sws1"), nullptr) << "workspaces are the caller's";
       }
-      if (l + 1 < L || number(s, "iterative")) {
+      if ((l + 1 < L && !mxGetField(s, 0, "eliminated")) || number(s, "iterative")) {
         const std::vector<double> inv = harness::doubles(field(s, "invD"));
         const double w = l + 1 < L ? 0.8 : 1.0;
         for (std::size_t i = 0; i < k; ++i)
@@ -208,6 +247,7 @@ TEST(setup, levels_match_a_dense_model)
       EXPECT_GE(L, 2u) << "the larger matrices coarsen";
     }
   }
+  EXPECT_GT(eliminations, 0u) << "some level is an exact elimination";
 }
 
 // A single-precision Hierarchy holds the same levels rounded to single.
@@ -464,8 +504,9 @@ TEST(setup, ldl_rows_match_a_dense_model)
       EXPECT_TRUE(singular || piv[i] > 1e-6 * big) << "no shift where none is needed";
       EXPECT_EQ(ones[i], 1);
       for (std::size_t j = 0; j < n; ++j) {
-        if (j < i)
+        if (j < i) {
           EXPECT_EQ(U[j][i], L[i][j]);
+        }
         // (L*D*L')(i,j) against A(p(i),p(j)), plus the shift where it was needed
         double s = 0;
         for (std::size_t t = 0; t <= std::min(i, j); ++t)

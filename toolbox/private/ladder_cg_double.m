@@ -4,11 +4,16 @@
 %   columns of the real double matrix B in lockstep (each pass over a matrix
 %   serves all k), by flexible conjugate gradients from X0 (zero when absent
 %   or empty), each iteration preconditioned by one K-cycle of the
-%   Hierarchy H: the cycle of LADDER_DOUBLE, but where H repeats a coarse
+%   Hierarchy H: on each level a backward Gauss-Seidel sweep from zero, the
+%   coarse correction and a forward sweep, and where H repeats a coarse
 %   cycle or a coarse level has at most half the entries of the level above,
 %   two steps of flexible conjugate gradients on that level, each
-%   preconditioned by its own K-cycle.  The iteration itself is in double,
-%   on B scaled by a power of two, so B of any magnitude is solved alike.
+%   preconditioned by its own K-cycle; a level that is an exact
+%   elimination ("eliminated") runs LADDER_DOUBLE's steps, which solve for
+%   the vertices it takes out.  The iteration itself is in double, on B
+%   scaled by a power of two, so B of any magnitude is solved alike; it runs
+%   on the Schur complement that H's leading eliminations leave, solving for
+%   the vertices taken out afterwards, and is judged on A itself.
 %   A column stops when its residual recomputed from X is at most
 %   TOL*norm(b), after MAXIT iterations (Inf: no limit), or when its true
 %   residual stops falling; it then holds its iterate of least residual.

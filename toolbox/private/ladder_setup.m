@@ -2,13 +2,20 @@
 %   [H, M, grounded] = ladder_setup(A, maxdirect, maxlevels, single) builds
 %   the levels of the Hierarchy of the real sparse symmetric diagonally
 %   dominant matrix A without positive off-diagonal entries, reading A in
-%   place.  Each level groups its unknowns in aggregates of about four
-%   strongly connected vertices (pairs, then pairs of pairs); the next
-%   level's matrix sums the level's over the aggregates.  Levels are made
-%   while the last has more than maxdirect unknowns, there are fewer than
-%   maxlevels and coarsening goes on.  Vertices held mostly by their
-%   diagonal excess, isolated vertices and one vertex of each component
-%   without excess (its lowest) take part in no aggregate.
+%   place.  While one in twenty of a level's vertices or more can go (at
+%   most eight times), the level is an exact elimination: an independent
+%   set of vertices of at most four edges (fewest edges first) maps to the
+%   left-out coarse node, the others one to one onto the next level, whose
+%   matrix is the Schur complement; its smoothing weights are 1/d on the
+%   vertices taken out and 0 on the others, so that the cycle modules' own
+%   steps solve for them exactly, and the field "eliminated" is 1.  Further
+%   levels group their unknowns in aggregates of about four strongly
+%   connected vertices (pairs, then pairs of pairs); the next level's matrix
+%   sums the level's over the aggregates.  Levels are made while the last
+%   has more than maxdirect unknowns, there are fewer than maxlevels and
+%   coarsening goes on.  Vertices held mostly by their diagonal excess,
+%   isolated vertices and one vertex of each component without excess (its
+%   lowest) take part in no aggregate, and the grounds in no elimination.
 %     H         1-by-L cell of level structs in the Hierarchy format, values
 %               of class single when single is true, else double; every
 %               field but the workspaces ("lws1", "lws2", "sws1", "sws2",

@@ -1,6 +1,10 @@
 function z = kcycle_reference (H, r)
 % KCYCLE_REFERENCE  The K-cycle of the Hierarchy H applied to r, in m-code
 %   and double precision: the model the compiled solve loop is checked by.
+%   A level that is an exact elimination ("eliminated") runs the cycle
+%   modules' steps with its own weights, which solve for the vertices it
+%   takes out; any other inner level a backward Gauss-Seidel sweep from
+%   zero, the coarse correction and a forward sweep.
   z = visit (H, 1, double (r));
 end
 
@@ -14,24 +18,33 @@ function x = visit (H, l, b)
     return;
   end
   A = level_matrix (S);
-  d = double (S.invD);
-  x = d .* b;
   nc = H{l + 1}.A.n;
   q = double (S.cI) + 1;
   in = q <= nc;
+  if (isfield (S, 'eliminated'))
+    d = double (S.invD);
+    x = d .* b;
+  else
+    x = triu (A) \ b;
+  end
   rc = accumarray (q(in), b(in) - A(in, :) * x, [nc 1]);
   c = coarse (H, l + 1, rc);
   x(in) = x(in) + c(q(in));
-  x = x + d .* (b - A * x);
+  if (isfield (S, 'eliminated'))
+    x = x + d .* (b - A * x);
+  else
+    x = x + tril (A) \ (b - A * x);
+  end
 end
 
 function c1 = coarse (H, m, rc)
   % two flexible CG steps where the level above repeats its cycle or has
-  % twice the entries; one cycle otherwise or on a last level
+  % twice the entries; one cycle otherwise, on a last level or on an
+  % elimination
   c1 = visit (H, m, rc);
   S = H{m};
   two = H{m - 1}.repeat >= 2 || numel (H{m - 1}.A.a) >= 2 * numel (S.A.a);
-  if (~ two || S.islast || S.iterative)
+  if (~ two || S.islast || S.iterative || isfield (S, 'eliminated'))
     return;
   end
   A = level_matrix (S);
@@ -44,19 +57,4 @@ function c1 = coarse (H, m, rc)
   rho2 = c2' * (A * c2) - g ^ 2 / rho1;
   a2 = c2' * rt;
   c1 = (a1 / rho1 - g * a2 / (rho1 * rho2)) * c1 + (a2 / rho2) * c2;
-end
-
-function M = level_matrix (S)
-  % the symmetric matrix of a level's rows: the diagonal first in each row,
-  % each off-diagonal pair once
-  n = S.A.n;
-  ia = double (S.A.ia);
-  i = repelem ((1:n)', diff (ia));
-  j = double (S.A.ja) + 1;
-  v = double (S.A.a);
-  first = false (ia(end), 1);
-  first(ia(1:n) + 1) = true;
-  M = sparse (i(first), i(first), v(first), n, n);
-  U = sparse (i(~ first), j(~ first), v(~ first), n, n);
-  M = M + U + U.';
 end

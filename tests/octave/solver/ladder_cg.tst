@@ -1,7 +1,9 @@
 ## The compiled solve loop against its m-code model on Hierarchies that
-## ladder_build makes: one iteration moves x along the K-cycle of b, in both
-## precisions and for several right-hand sides at once; the loop's counts
-## and residuals match a solve of each column alone.
+## ladder_build makes: one iteration moves x along the K-cycle of b (in
+## double, on the vertices that the exact eliminations leave, along the
+## K-cycle of their Schur complement's right-hand side), in both precisions
+## and for several right-hand sides at once; the loop's counts and
+## residuals match a solve of each column alone.
 
 %!function cg = ifelse_cg (prec)
 %!  if (strcmp (prec, "single"))
@@ -27,8 +29,15 @@
 %!     cg = ifelse_cg (prec{1});
 %!     X1 = cg (A, B, 1e-8, 1, H);
 %!     for c = 1:3
-%!       z = kcycle_reference (H, B(:, c));
-%!       assert (abs (X1(:, c)' * z) / (norm (X1(:, c)) * norm (z)), 1, ifelse_tol (prec{1}));
+%!       ## in double the loop runs on what the eliminations leave
+%!       [bs, stay, E] = schur_reference (H, B(:, c));
+%!       if (strcmp (prec{1}, "single"))
+%!         [bs, stay, E] = deal (B(:, c), (1:n)', 0);
+%!       endif
+%!       z = kcycle_reference (H(E+1:end), bs);
+%!       x = zeros (size (z));
+%!       x(stay(stay > 0)) = X1(stay > 0, c);
+%!       assert (abs (x' * z) / (norm (x) * norm (z)), 1, ifelse_tol (prec{1}));
 %!     endfor
 %!     [X, flag, relres, iter] = cg (A, B, 1e-8, 100, H);
 %!     assert (flag, [0 0 0]);
