@@ -3,6 +3,7 @@
 #include "block.h"
 #include "gateway.h"
 #include "pages.h"
+#include "project.h"
 #include "sweep.h"
 
 #include <algorithm>
@@ -145,7 +146,7 @@ void fcg(const csc &A, const reduction &red, std::size_t k, const double *B, con
   std::size_t chain = 0;
   for (std::size_t l = 0; l < E; ++l)
     chain += (red.levels[l]->nc - 1) * k;
-  kelvara::pages<double> full(3 * n0k + (E ? chain + 2 * n0k : 0));
+  kelvara::pages<double> full(3 * n0k + (E ? chain + 2 * n0k : red.grounded ? n0k : 0));
   kelvara::pages<double> mem(6 * nk);
   kelvara::pages<Real> low_mem(2 * nk);
   if (!full || !mem || !low_mem)
@@ -171,15 +172,19 @@ void fcg(const csc &A, const reduction &red, std::size_t k, const double *B, con
   // Real is double wherever there are eliminations to run through
   auto real = [](double *v) { return reinterpret_cast<Real *>(v); };
   // xf = the finest level's x for the reduced x y
+  // (with mean zero on each singular component)
   auto up = [&](const double *y) -> const double * {
-    if (!E)
-      return y;
     const double *from = y;
     for (std::size_t l = E; l-- > 0;) {
       double *to = from == xa ? xb : xa;
       brecover(*red.levels[l], k, real(bl[l]), reinterpret_cast<const Real *>(from), real(rf), real(to));
       from = to;
     }
+    if (!red.grounded)
+      return from;
+    if (from == y)
+      from = std::copy(y, y + n0k, xa) - n0k;
+    project(n0, k, red.grounded, red.components, k, 1, const_cast<double *>(from), nullptr);
     return from;
   };
   // rf = b0 - A*xf and e = its column norms
@@ -217,7 +222,10 @@ void fcg(const csc &A, const reduction &red, std::size_t k, const double *B, con
     }
   }
   bnorm(n0, k, b0, nb.data());
-  // the caller's start, judged on the whole system
+  // the caller's start, with mean zero on each singular component, judged
+  // on the whole system
+  if (X0 && red.grounded)
+    project(n0, k, red.grounded, red.components, k, 1, x0, nullptr);
   if (X0)
     truth(x0);
   else
@@ -281,6 +289,8 @@ void fcg(const csc &A, const reduction &red, std::size_t k, const double *B, con
   for (std::size_t c = 0; c < k; ++c)
     done_start[c] = !active[c];
 
+  // the finest level's x of the last check, while x has not moved since
+  const double *checked = nullptr;
   double it = 1;
   for (; it <= maxit && any(); ++it) {
     if (stop.pending())
@@ -340,6 +350,7 @@ void fcg(const csc &A, const reduction &red, std::size_t k, const double *B, con
       restart[c] = 0;
     }
     bstep(n, k, step.data(), p, q, x, r, nr.data());
+    checked = nullptr;
     bool range = true;
     for (std::size_t c = 0; c < k; ++c)
       range = range && nr[c] >= 1e-290 && nr[c] <= 1e290;
@@ -357,7 +368,8 @@ void fcg(const csc &A, const reduction &red, std::size_t k, const double *B, con
     for (std::size_t c = 0; c < k; ++c)
       check = check || (active[c] && nr[c] <= tol * nb[c]);
     if (check) {
-      truth(up(x));
+      checked = up(x);
+      truth(checked);
       residual(x, z);
     }
     for (std::size_t c = 0; c < k; ++c) {
@@ -413,8 +425,11 @@ void fcg(const csc &A, const reduction &red, std::size_t k, const double *B, con
   // a solve that did not converge returns the better of its last iterate
   // and the one of least true residual seen (the caller's start itself,
   // where none was better), with that residual
-  const double *xf = up(x);
-  truth(xf);
+  const double *xf = checked;
+  if (!xf) {
+    xf = up(x);
+    truth(xf);
+  }
   std::vector<char> from_start(done_start);
   bool again = false;
   for (std::size_t c = 0; c < k; ++c) {

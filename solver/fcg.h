@@ -40,6 +40,10 @@ struct reduction {
   std::vector<const LevelRecord *> levels;
   const SparseRows<double> *S = nullptr;
   bool upper = false;  // S's rows hold only entries right of the diagonal
+  // where given, A's singular components (a label 1 .. components per row,
+  // 0 for none): x is judged and returned with mean zero on each
+  const std::uint32_t *grounded = nullptr;
+  std::size_t components = 0;
 };
 
 void fcg(const csc &A, const reduction &red, std::size_t k, const double *B, const double *X0,

@@ -1,5 +1,6 @@
-// [X, flag, relres, iter, resvec] = ladder_cg_double(A, B, tol, maxit, H, X0)
-// and ladder_cg_single(...): flexible conjugate gradients on the sparse
+// [X, flag, relres, iter, resvec, outside] = ladder_cg_double(A, B, tol,
+// maxit, H, X0, grounded) and ladder_cg_single(...): flexible conjugate
+// gradients on the sparse
 // symmetric A for the k columns of B in lockstep, from X0 (zero when absent
 // or empty), each iteration preconditioned by one K-cycle of the Hierarchy
 // H, whose levels are in double or single precision (the iteration itself
@@ -12,13 +13,18 @@
 // cycle gave a direction of no descent, 3 stagnation, 4 a scalar of the
 // iteration became zero or not finite.  relres is norm(b - A*x)/norm(b) of
 // the x returned; resvec holds the residual norms from iteration 0, a
-// column each, padded with NaN.  H is only read.
+// column each, padded with NaN.  H is only read.  grounded, where given (a
+// uint32 label per row, 0 for none), numbers the singular components: B is
+// solved less its mean on each (outside(c) is 1 where that took off more
+// than 1e-10 of column c), and X is returned with mean zero on each, relres
+// that of the projected system and X.
 #include "../multigrid/unpack.h"
 #include "args.h"
 #include "fcg.h"
 #include "gateway.h"
 #include "interrupt.h"
 #include "kcycle.h"
+#include "project.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,21 +124,52 @@ bool eliminates(const LevelRecord &V, const LevelRecord &W)
   }
   if (stay != W.A.n)
     return false;
+  // an edge between two taken out is stored in the row of one of them
   for (std::size_t i = 0; i < n; ++i)
-    for (std::uint32_t p = V.A.ia[i] + 1; p < V.A.ia[i + 1]; ++p)
-      if (V.invD[i] != 0 && V.invD[V.A.ja[p]] != 0 && V.A.a[p] != 0)
-        return false;
+    if (V.invD[i] != 0)
+      for (std::uint32_t p = V.A.ia[i] + 1; p < V.A.ia[i + 1]; ++p)
+        if (V.invD[V.A.ja[p]] != 0 && V.A.a[p] != 0)
+          return false;
   return true;
+}
+
+// The 2-norm of the n entries of x, without under- or overflow.
+double norm2(std::size_t n, const double *x)
+{
+  double m = 0, t = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    m = std::max(m, std::fabs(x[i]));
+  for (std::size_t i = 0; m > 0 && i < n; ++i)
+    t += (x[i] / m) * (x[i] / m);
+  return m * std::sqrt(t);
+}
+
+// R = B - A*X for the n-by-n (jc, ir, a) and the k columns of X and B, the
+// product formed first and by columns, as the host forms it.
+void residuals(std::size_t n, std::size_t k, const mwIndex *jc, const mwIndex *ir,
+               const double *a, const double *x, const double *b, double *r)
+{
+  for (std::size_t c = 0; c < k; ++c) {
+    double *rc = r + c * n;
+    const double *xc = x + c * n, *bc = b + c * n;
+    std::fill(rc, rc + n, 0.0);
+    for (std::size_t j = 0; j < n; ++j)
+      for (std::size_t p = jc[j]; p < std::size_t(jc[j + 1]); ++p)
+        rc[ir[p]] += a[p] * xc[j];
+    for (std::size_t i = 0; i < n; ++i)
+      rc[i] = bc[i] - rc[i];
+  }
 }
 
 void ladder_cg(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
 {
-  if (nrhs != 5 && nrhs != 6)
-    fail_id("kelvara:badArguments", "Wrong number of input arguments: A, B, TOL, MAXIT, H and optionally X0");
-  if (nlhs > 5)
-    fail_id("kelvara:badArguments", "Wrong number of output arguments: at most X, FLAG, RELRES, ITER, RESVEC");
+  if (nrhs < 5 || nrhs > 7)
+    fail_id("kelvara:badArguments", "Wrong number of input arguments: A, B, TOL, MAXIT, H and optionally X0 and GROUNDED");
+  if (nlhs > 6)
+    fail_id("kelvara:badArguments", "Wrong number of output arguments: at most X, FLAG, RELRES, ITER, RESVEC, OUTSIDE");
   const mxArray *A = prhs[0], *B = prhs[1], *H = prhs[4];
-  const mxArray *X0 = nrhs == 6 && !mxIsEmpty(prhs[5]) ? prhs[5] : nullptr;
+  const mxArray *X0 = nrhs >= 6 && !mxIsEmpty(prhs[5]) ? prhs[5] : nullptr;
+  const mxArray *G = nrhs == 7 && !mxIsEmpty(prhs[6]) ? prhs[6] : nullptr;
   if (!kelvara::is_sparse_double(A) || mxIsComplex(A) || mxGetM(A) != kelvara::columns(A))
     fail_id("kelvara:notNumeric", "A must be a real square sparse double matrix");
   const std::size_t n = mxGetM(A);
@@ -164,9 +201,37 @@ void ladder_cg(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
       if (!std::isfinite(x0[i]))
         fail_id("kelvara:badInitialGuess", "X0 must be finite");
   }
+  std::size_t K = 0;
+  const std::uint32_t *g = nullptr;
+  if (G) {
+    if (mxGetClassID(G) != mxUINT32_CLASS || mxIsComplex(G) || mxGetNumberOfElements(G) != n)
+      fail_id("kelvara:badArguments", "GROUNDED must be a uint32 vector of %zu component labels", n);
+    g = static_cast<const std::uint32_t *>(mxGetData(G));
+    for (std::size_t i = 0; i < n; ++i)
+      K = std::max<std::size_t>(K, g[i]);
+  }
   const std::vector<LevelRecord> levels = levels_of(H, n);
   const mxArray *args[] = {A, B, X0};
   apart(levels, args, 3);
+
+  // B less its mean on each singular component, the shift it took
+  std::vector<double> bp, shift(k, 0), nb0(k, 0);  // B's projection, its shift and norm
+  if (g) {
+    bp.assign(b, b + n * k);
+    for (std::size_t c = 0; c < k; ++c) {
+      double m = 0, t = 0;
+      for (std::size_t i = 0; i < n; ++i)
+        m = std::max(m, std::fabs(b[c * n + i]));
+      for (std::size_t i = 0; m > 0 && i < n; ++i)
+        t += (b[c * n + i] / m) * (b[c * n + i] / m);
+      nb0[c] = m * std::sqrt(t);
+    }
+    project(n, k, g, K, 1, n, bp.data(), shift.data());
+    b = bp.data();
+  }
+  kelvara::owned outside(kelvara::made(mxCreateDoubleMatrix(1, k, mxREAL), "Out of memory"));
+  for (std::size_t c = 0; c < k; ++c)
+    mxGetPr(outside.get())[c] = shift[c] > 1e-10 * nb0[c];
 
   kelvara::owned X(kelvara::made(mxCreateDoubleMatrix(n, k, mxREAL), "Out of memory"));
   kelvara::owned flag(kelvara::made(mxCreateDoubleMatrix(1, k, mxREAL), "Out of memory"));
@@ -194,8 +259,25 @@ void ladder_cg(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
       red.S = in_double(rest[0].A);
       red.upper = cycle.upper(0);
     }
+    red.grounded = g;
+    red.components = K;
     fcg(csc{n, mxGetJc(A), mxGetIr(A), mxGetPr(A)}, red, k, b, X0 ? mxGetPr(X0) : nullptr, tol,
         maxit, cycle, stop, mxGetPr(X.get()), out);
+  }
+  {
+    // relres of the X returned, as the host computes norm(b - A*x)/norm(b)
+    // from it: the solve's own residuals are of x scaled by a power of two,
+    // which the X returned may no longer carry in full (subnormal values);
+    // a converged column that this leaves above tol reports stagnation
+    const double *x = mxGetPr(X.get());
+    std::vector<double> r(n * k);
+    residuals(n, k, mxGetJc(A), mxGetIr(A), mxGetPr(A), x, b, r.data());
+    for (std::size_t c = 0; c < k; ++c) {
+      const double nb = norm2(n, b + c * n);
+      out[c].relres = nb > 0 ? norm2(n, r.data() + c * n) / nb : 0;
+      if (out[c].flag == 0 && out[c].relres > tol)
+        out[c].flag = 3;
+    }
   }
   std::size_t rows = 0;
   for (std::size_t c = 0; c < k; ++c) {
@@ -215,6 +297,7 @@ void ladder_cg(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
   kelvara::store(nlhs, plhs, 2, relres.release());
   kelvara::store(nlhs, plhs, 3, iter.release());
   kelvara::store(nlhs, plhs, 4, resvec.release());
+  kelvara::store(nlhs, plhs, 5, outside.release());
 }
 
 } // namespace

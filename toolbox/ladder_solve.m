@@ -128,11 +128,14 @@ function [x, flag, relres, iter, resvec] = ladder_solve (A, b, tol, maxit, varar
       X0 = [X0; -X0];
     end
   end
-  grounded = double (meta.grounded);
-  B = project (B, grounded, true);
-
+  % the compiled solve takes B less its mean on every singular component
+  % and returns X of mean zero on each, with its relative residual
   cg = compiled_cg (meta.precision);
-  [X, flag, ~, iter, resvec] = cg (As, B, tol, maxit, H, X0);
+  [X, flag, relres, iter, resvec, outside] = cg (As, B, tol, maxit, H, X0, meta.grounded);
+  if (any (outside))
+    warning ('kelvara:outsideRange', ...
+             'B is not in the range of the singular matrix A (it does not sum to zero on every component without diagonal excess); solving for B less its mean on each such component.');
+  end
   again = find (flag == 2 | flag == 4);
   if (strcmp (meta.precision, 'single') && ~ isempty (again))
     % single precision cannot resolve this matrix's range of values
@@ -144,7 +147,7 @@ function [x, flag, relres, iter, resvec] = ladder_solve (A, b, tol, maxit, varar
     if (~ isempty (X0))
       X0a = X0(:, again);
     end
-    [X(:, again), flag(again), ~, iter(again), res] = ladder_cg_double (As, B(:, again), tol, maxit, Hd, X0a);
+    [X(:, again), flag(again), relres(again), iter(again), res] = ladder_cg_double (As, B(:, again), tol, maxit, Hd, X0a, meta.grounded);
     rows = max (size (resvec, 1), size (res, 1));
     resvec(end+1:rows, :) = NaN;
     resvec(:, again) = NaN;
@@ -158,23 +161,23 @@ function [x, flag, relres, iter, resvec] = ladder_solve (A, b, tol, maxit, varar
     end
   end
 
-  X = project (X, grounded, false);
   if (meta.doubled)
+    % the relative residual of the x returned, for the caller's A and the
+    % projected B, whatever the flag; a converged solve whose reduction to
+    % the caller's system lost the tolerance to rounding reports stagnation
     x = (X(1:n, :) - X(n+1:end, :)) / 2;
+    B = project (B, double (meta.grounded));
+    for c = 1:k
+      nb = norm (B(1:n, c));
+      relres(c) = 0;
+      if (nb > 0)
+        relres(c) = norm (B(1:n, c) - Ad * x(:, c)) / nb;
+      end
+    end
+    flag(flag == 0 & relres > tol) = 3;
   else
     x = X;
   end
-  % the relative residual of the x returned, for the caller's A and the
-  % (projected) B, whatever the flag; a converged solve whose reduction to
-  % the caller's system lost the tolerance to rounding reports stagnation
-  relres = zeros (1, k);
-  for c = 1:k
-    nb = norm (B(1:n, c));
-    if (nb > 0)
-      relres(c) = norm (B(1:n, c) - Ad * x(:, c)) / nb;
-    end
-  end
-  flag(flag == 0 & relres > tol) = 3;
 end
 
 function [H, x0, rest] = positional (args)
@@ -221,10 +224,10 @@ function Ad = hierarchy_matrix (A, H)
     error ('kelvara:badHierarchy', 'H was built for a matrix of order %d; A is %d-by-%d.', meta.order, n, n);
   end
   Ad = sparse (double (A));
-  if (ladder_fingerprint (Ad) ~= meta.fingerprint)
+  [fingerprint, positive] = ladder_fingerprint (Ad);
+  if (fingerprint ~= meta.fingerprint)
     error ('kelvara:badHierarchy', 'H was built from another matrix than A (their fingerprints differ); build one for A with ladder_build.');
   end
-  positive = nnz (Ad > 0) - nnz (diag (Ad) > 0);
   if (meta.doubled ~= (positive > 0))
     error ('kelvara:badHierarchy', 'H''s field "doubled" is %d, but A has %d positive off-diagonal entries.', ...
            meta.doubled, positive);
@@ -246,10 +249,9 @@ function cg = compiled_cg (precision)
   end
 end
 
-function X = project (X, grounded, warn)
-  % X less its mean on every grounded component, with a warning when a
-  % right-hand side is not already so; each column's mean is taken of it
-  % scaled by a power of two to below 2, so no sum overflows
+function X = project (X, grounded)
+  % X less its mean on every grounded component; each column's mean is
+  % taken of it scaled by a power of two to below 2, so no sum overflows
   if (~ any (grounded))
     return;
   end
@@ -263,12 +265,7 @@ function X = project (X, grounded, warn)
       continue;
     end
     mu = accumarray (g, X(on, c) / s, [K 1]) ./ count;
-    shift = s * mu(g);
-    if (warn && norm (shift) > 1e-10 * norm (X(:, c)))
-      warning ('kelvara:outsideRange', ...
-               'B is not in the range of the singular matrix A (it does not sum to zero on every component without diagonal excess); solving for B less its mean on each such component.');
-    end
-    X(on, c) = X(on, c) - shift;
+    X(on, c) = X(on, c) - s * mu(g);
   end
 end
 

@@ -104,7 +104,7 @@ TEST(front, fingerprint_refuses_and_releases)
   const std::vector<cse> cases = {
       {1, {}, "Wrong number of input arguments"},
       {1, {A.get(), A.get()}, "Wrong number of input arguments"},
-      {2, {A.get()}, "Wrong number of output arguments"},
+      {3, {A.get()}, "Wrong number of output arguments"},
       {1, {full.get()}, "Input must be a real sparse double matrix"},
       {1, {cplx.get()}, "Input must be a real sparse double matrix"},
       {1, {logic.get()}, "Input must be a real sparse double matrix"},

@@ -32,6 +32,8 @@
 %! assert (class (f), "uint64");
 %! assert (ladder_fingerprint (sparse (full (A))), f);
 %! assert (ladder_fingerprint (2 * A) != f);
+%! [~, positive] = ladder_fingerprint (sparse ([2 1 0; 1 2 -1; 0 -1 2]));
+%! assert (positive, 2);
 
 %!test
 %! ladder_grounding = private_fn ("ladder_grounding");
