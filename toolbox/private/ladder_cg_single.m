@@ -1,5 +1,5 @@
 % LADDER_CG_SINGLE  Flexible conjugate gradients preconditioned by a single-precision K-cycle.
-%   [X, FLAG, RELRES, ITER, RESVEC] = ladder_cg_single(A, B, TOL, MAXIT, H, X0)
+%   [X, FLAG, RELRES, ITER, RESVEC, OUTSIDE] = ladder_cg_single(A, B, TOL, MAXIT, H, X0, GROUNDED)
 %   solves A*X = B for the real sparse symmetric double matrix A and the k
 %   columns of the real double matrix B in lockstep (each pass over a matrix
 %   serves all k), by flexible conjugate gradients from X0 (zero when absent
@@ -18,18 +18,23 @@
 %   FLAG, RELRES and ITER have a column each: FLAG 0 converged, 1 MAXIT
 %   reached, 2 the cycle gave a direction of no descent, 3 stagnation, 4 a
 %   scalar of the iteration became zero or not finite; RELRES is
-%   norm(b - A*x)/norm(b) of the x returned; RESVEC holds the residual
-%   norms from iteration 0, a column each, padded with NaN.  H is only read;
+%   norm(b - A*x)/norm(b) of the x returned, as computed from it; RESVEC
+%   holds the residual norms from iteration 0, a column each, padded with
+%   NaN.  GROUNDED, where given (H{1}.kelvara.grounded: a uint32 label per
+%   row of A's singular components, 0 for none), makes the solve take B
+%   less its mean on each such component and return X with mean zero on
+%   each; OUTSIDE is then 1 for a column of B that this moved by more than
+%   1e-10 of its norm.  H is only read;
 %   Ctrl-C ends the call.  LADDER_SOLVE calls it, with the checks and the
 %   singular and doubled systems it handles.
 %
-%   Errors: "kelvara:badArguments" (argument counts), "kelvara:notNumeric"
+%   Errors: "kelvara:badArguments" (argument counts, GROUNDED), "kelvara:notNumeric"
 %   (A), "kelvara:badRightHandSide" (B), "kelvara:badTolerance" (TOL,
 %   MAXIT), "kelvara:badHierarchy" (H, a Hierarchy error of LADDER_SINGLE,
 %   or a workspace of H that shares its data with A, B or X0),
 %   "kelvara:badInitialGuess" (X0), "kelvara:interrupted", 'Out of memory'.
 %
 %   See also LADDER_SOLVE, LADDER_BUILD.
-function [X, flag, relres, iter, resvec] = ladder_cg_single(A, B, tol, maxit, H, X0) %#ok<INUSD,STOUT>
+function [X, flag, relres, iter, resvec, outside] = ladder_cg_single(A, B, tol, maxit, H, X0, grounded) %#ok<INUSD,STOUT>
   error('kelvara:notBuilt', 'ladder_cg_single is not built; run kelvara_build');
 end
