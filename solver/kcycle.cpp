@@ -28,7 +28,8 @@ bool upper_rows(const SparseRows<Real> &A)
 } // namespace
 
 // Lays the vectors of each level out one after another, for blocks of k:
-// sweep scratch and the inverse diagonal on every inner level; a coarse
+// sweep scratch and the inverse diagonal on every inner level and a last
+// one of diagonal scaling; a coarse
 // right-hand side and result on every coarser one, and two more vectors
 // and eight scalars a column where the coarse level is itself inner; the
 // factored level's work block.  *reals and *doubles count what they take;
@@ -47,9 +48,11 @@ void kcycle::layout(const std::vector<LevelRecord> &levels, std::size_t k, Real 
       r += len;
     };
     space none{}, &s = sp ? sp[l] : none;
-    if (!end) {
+    if (!end || V.iterative == 1) {
       take(s.t, n);
       take(s.dinv, V.A.n);
+    }
+    if (!end) {
       if (sp)
         s.d = d + q;
       q += 6 * k;
@@ -94,8 +97,9 @@ kcycle::kcycle(const std::vector<LevelRecord> &levels, const std::vector<char> &
   std::size_t r = 0, q = 0;
   layout(levels, k, mem_.get(), dmem_.get(), sp_.data(), &w_, &r, &q);
   const std::size_t L = levels.size();
-  // Gauss-Seidel's inverse diagonal where the rows allow the sweeps
-  for (std::size_t l = 0; l < L && !last(levels[l], l, L); ++l) {
+  // Gauss-Seidel's inverse diagonal where the rows allow the sweeps (on
+  // every inner level, and on a last level of diagonal scaling)
+  for (std::size_t l = 0; l < L && (!last(levels[l], l, L) || levels[l].iterative == 1); ++l) {
     const SparseRows<Real> &A = levels[l].A;
     if (elim[l] || !upper_rows(A)) {
       sp_[l].dinv = nullptr;
@@ -130,7 +134,14 @@ void kcycle::visit(std::size_t l, const Real *b, const Real *v, const double *s,
     return;
   }
   if (last(V, l, lv_.size())) {
-    bscale(n, k, V.invD, b, x);
+    // a last level that is not factored: a symmetric Gauss-Seidel sweep
+    // where its rows allow it, else the cycle modules' scaling
+    if (sp_[l].dinv) {
+      bgsback(n, k, V.A.a, V.A.ia, V.A.ja, sp_[l].dinv, b, v, s, x, sp_[l].t);
+      bgsfwd(n, k, V.A.a, V.A.ia, V.A.ja, sp_[l].dinv, b, v, s, x, sp_[l].t);
+    } else {
+      bscale(n, k, V.invD, b, x);
+    }
     return;
   }
   space &sp = sp_[l], &sc = sp_[l + 1];

@@ -109,12 +109,12 @@ public:
   }
 
   // The last level of graph g with values v and rows A: diagonal scaling
-  // where no vertex takes part in an aggregate or it has one unknown, else
-  // its matrix for the factor, into M.
+  // where no vertex takes part in an aggregate, it has one unknown or more
+  // than maxdirect, else its matrix for the factor, into M.
   template <class G>
-  owned last(owned A, bool finest, const G &g, const level_values &v, owned &M)
+  owned last(owned A, bool finest, const G &g, const level_values &v, double maxdirect, owned &M)
   {
-    if (g.n <= 1 || v.held == g.n) {
+    if (g.n <= 1 || v.held == g.n || g.n > maxdirect) {
       owned s = level(std::move(A), finest, true, {}, true);
       set(s, "iterative", number(1));
       smoothing(s, g.n, v.d.get(), 1.0);
@@ -225,6 +225,10 @@ int repeat(std::size_t below, std::size_t next)
   return 2.0 * below / (next ? 2.0 * next : 1.0) >= 2.5 ? 2 : 1;
 }
 
+// The largest share of a level's entries that the next aggregated level may
+// hold.
+const double densest = 0.7;
+
 // One descent from level l of graph g with values v, visited in the order
 // vis and numbered in the order ord: when aggregation goes on, the next
 // level's graph into next, its values into nv and its rows into nl, and
@@ -238,6 +242,10 @@ bool descend(builder &b, const G &g, const level_values &v, const std::uint32_t 
   std::uint32_t m = 0;
   if (!kelvara::aggregates(g, v, vis, ord, worst, b.work(), data<std::uint32_t>(cI), &m, next,
                            nv.e.get()))
+    return false;
+  // a coarse graph nearly as large as this one (a dense, expander-like
+  // graph) would cost the cycle more than it saves: this level is the last
+  if (static_cast<double>(next.p.get()[m]) > 2 * densest * static_cast<double>(l.below))
     return false;
   const coarse_graph gc = next.view(m);
   kelvara::coarse(gc, nv);
@@ -341,16 +349,16 @@ bool next_level(builder &b, const G &g, chain &c, const std::uint32_t *vis,
 }
 
 // The last level, l of graph g in the state c; a singular one (with
-// grounds) cannot be factored, so it is grounded through one more level
-// that maps every other vertex to a node of its own.
+// grounds) to be factored cannot be, so it is grounded through one more
+// level that maps every other vertex to a node of its own.
 template <class G>
 void finish(builder &b, const G &g, chain &c, open_level &l, owned &M, std::vector<owned> &done)
 {
   std::size_t grounds = 0;
-  for (std::size_t i = 0; c.ground && i < g.n; ++i)
+  for (std::size_t i = 0; c.ground && g.n <= c.maxdirect && i < g.n; ++i)
     grounds += c.ground[i];
   if (!grounds) {
-    done.push_back(b.last(std::move(l.A), l.finest, g, *c.v, M));
+    done.push_back(b.last(std::move(l.A), l.finest, g, *c.v, c.maxdirect, M));
     return;
   }
   owned cI = vector(g.n, mxUINT32_CLASS);
@@ -370,7 +378,7 @@ void finish(builder &b, const G &g, chain &c, open_level &l, owned &M, std::vect
   nl.A = b.rows(gc, c.nv->d.get(), &nl.below);
   done.push_back(b.inner(std::move(l.A), l.finest, g.n, c.v->d.get(), std::move(cI), m + 1, true,
                          repeat(l.below, nl.below)));
-  done.push_back(b.last(std::move(nl.A), false, gc, *c.nv, M));
+  done.push_back(b.last(std::move(nl.A), false, gc, *c.nv, c.maxdirect, M));
 }
 
 void ladder_setup(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])

@@ -4,7 +4,8 @@ function z = kcycle_reference (H, r)
 %   A level that is an exact elimination ("eliminated") runs the cycle
 %   modules' steps with its own weights, which solve for the vertices it
 %   takes out; any other inner level a backward Gauss-Seidel sweep from
-%   zero, the coarse correction and a forward sweep.
+%   zero, the coarse correction and a forward sweep; a last level of
+%   diagonal scaling the two sweeps alone.
   z = visit (H, 1, double (r));
 end
 
@@ -14,7 +15,10 @@ function x = visit (H, l, b)
     x = level_matrix (S) \ b;
     return;
   elseif (S.iterative)
-    x = double (S.invD) .* b;
+    % a symmetric Gauss-Seidel sweep from zero
+    A = level_matrix (S);
+    x = triu (A) \ b;
+    x = x + tril (A) \ (b - A * x);
     return;
   end
   A = level_matrix (S);

@@ -19,7 +19,11 @@
 
 %!test
 %! rand ("seed", 3);
-%! for A = {grid_sdd(40, 1, 1), grid_sdd(40, 1, 10 .^ (6 * rand (3120, 1) - 3)), random_sdd(500, 0.01)}
+%! ## a grid with a pendant vertex on every third of its vertices, which
+%! ## the first levels eliminate
+%! P = sparse (1:3:900, 1:300, -1, 900, 300);
+%! pendants = [grid_sdd(30, 1, 1) - diag(sum (P, 2)), P; P', speye(300)];
+%! for A = {grid_sdd(40, 1, 1), grid_sdd(40, 1, 10 .^ (6 * rand (3120, 1) - 3)), pendants}
 %!   A = A{1};
 %!   n = rows (A);
 %!   B = rand (n, 3) - 0.5;
