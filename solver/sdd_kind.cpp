@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,49 @@ double entry(const mwIndex *jc, const mwIndex *ir, const double *a, std::size_t 
   return p != e && at(p, 0) == r ? a[p - ir] : 0.0;
 }
 
+// 1 when every stored entry of the n-by-n (jc, ir, a) equals its mirror, 2
+// when some differ only by round-off (1e-12 of their magnitudes), 0 when
+// some differ by more; a missing mirror is a zero.  One pass over the
+// columns: the entries above the diagonal of column r are the mirrors of
+// the entries below it in columns c < r, met in ascending c, so a cursor
+// into each column walks them in step (next[r]).
+int mirrors(std::size_t n, const mwIndex *jc, const mwIndex *ir, const double *a,
+            std::vector<std::size_t> &next)
+{
+  next.assign(n, 0);
+  for (std::size_t c = 0; c < n; ++c)
+    next[c] = at(jc, c);
+  bool rounded = false;
+  auto same = [&](double x, double y) {
+    if (x == y)
+      return true;
+    rounded = true;
+    return std::fabs(x - y) <= 1e-12 * (std::fabs(x) + std::fabs(y));
+  };
+  for (std::size_t c = 0; c < n; ++c)
+    for (std::size_t p = at(jc, c); p < at(jc, c + 1); ++p) {
+      const std::size_t r = at(ir, p);
+      if (r <= c)
+        continue;
+      // the entries of column r above its diagonal that come before row c
+      // have no mirror
+      std::size_t &q = next[r];
+      for (; q < at(jc, r + 1) && at(ir, q) < c; ++q)
+        if (!same(a[q], 0))
+          return 0;
+      double m = 0;
+      if (q < at(jc, r + 1) && at(ir, q) == c)
+        m = a[q++];
+      if (!same(a[p], m))
+        return 0;
+    }
+  for (std::size_t r = 0; r < n; ++r)
+    for (std::size_t q = next[r]; q < at(jc, r + 1) && at(ir, q) < r; ++q)
+      if (!same(a[q], 0))
+        return 0;
+  return rounded ? 2 : 1;
+}
+
 // *k, *fi, *fj: the kind of the n-by-n (jc, ir, a) and where it fails.
 void classify(std::size_t n, const mwIndex *jc, const mwIndex *ir, const double *a, int *k,
               std::size_t *fi, std::size_t *fj)
@@ -43,7 +87,11 @@ void classify(std::size_t n, const mwIndex *jc, const mwIndex *ir, const double 
         *k = -1, *fi = at(ir, p) + 1, *fj = c + 1;
         return;
       }
-  bool rounded = false, positive = false;
+  // the mirrors in one pass; only where some differ beyond round-off are
+  // they searched entry by entry, to name the first that does
+  std::vector<std::size_t> next;
+  const int sym = mirrors(n, jc, ir, a, next);
+  bool rounded = sym == 2, positive = false;
   for (std::size_t c = 0; c < n; ++c) {
     double d = 0, s = 0;
     for (std::size_t p = at(jc, c); p < at(jc, c + 1); ++p) {
@@ -52,7 +100,7 @@ void classify(std::size_t n, const mwIndex *jc, const mwIndex *ir, const double 
         d = a[p];
         continue;
       }
-      const double m = entry(jc, ir, a, c, r);
+      const double m = sym ? a[p] : entry(jc, ir, a, c, r);
       if (m != a[p]) {
         if (!(std::fabs(m - a[p]) <= 1e-12 * (std::fabs(m) + std::fabs(a[p])))) {
           *k = -2, *fi = r + 1, *fj = c + 1;

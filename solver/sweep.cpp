@@ -26,7 +26,10 @@ void gsback(std::size_t n, std::size_t kk, const Real *a, const u32 *ia, const u
       const std::size_t m = K ? K : (k - c0 < 64 ? k - c0 : 64);
       for (std::size_t c = 0; c < m; ++c)
         t[c] = rhs(b, v, s, i * k + c0 + c, c0 + c);
-      for (u32 p = ia[i] + 1; p < ia[i + 1]; ++p) {
+      // the row's entries from the right: the nearest neighbour, found
+      // last in this sweep, is subtracted last, so that the rows' sums
+      // overlap but for that one step
+      for (u32 p = ia[i + 1]; p-- > ia[i] + 1;) {
         const Real w = a[p];
         const Real *xj = x + std::size_t(ja[p]) * k + c0;
         for (std::size_t c = 0; c < m; ++c)
@@ -57,16 +60,18 @@ void gsfwd(std::size_t n, std::size_t kk, const Real *a, const u32 *ia, const u3
     for (std::size_t c0 = 0; c0 < k; c0 += (K ? K : 64)) {
       const std::size_t m = K ? K : (k - c0 < 64 ? k - c0 : 64);
       for (std::size_t c = 0; c < m; ++c)
-        t[c] = rhs(b, v, s, i * k + c0 + c, c0 + c) - w[i * k + c0 + c];
+        t[c] = rhs(b, v, s, i * k + c0 + c, c0 + c);
       for (u32 p = ia[i] + 1; p < ia[i + 1]; ++p) {
         const Real e = a[p];
         const Real *xj = x + std::size_t(ja[p]) * k + c0;
         for (std::size_t c = 0; c < m; ++c)
           t[c] -= e * xj[c];
       }
+      // the lower part's products last: the row before scattered into them
+      // just now, and only this step waits for it
       Real *xi = x + i * k + c0;
       for (std::size_t c = 0; c < m; ++c)
-        xi[c] = t[c] * dinv[i];
+        xi[c] = (t[c] - w[i * k + c0 + c]) * dinv[i];
       for (u32 p = ia[i] + 1; p < ia[i + 1]; ++p) {
         const Real e = a[p];
         Real *wj = w + std::size_t(ja[p]) * k + c0;

@@ -44,9 +44,15 @@ TEST(solver, sdd_kind_classifies_and_locates)
   struct cse {
     std::vector<entry> e;
     double kind, i, j;
+    std::size_t n = 2;
   };
   const std::vector<cse> cases = {
       {{{0, 0, 2}, {1, 0, -1}, {0, 1, -1}, {1, 1, 1}}, 0, 0, 0},
+      // order 3: a stored zero whose mirror is absent; an entry above the
+      // diagonal without its mirror, after one with it; one below without
+      {{{0, 0, 2}, {2, 0, 0}, {1, 1, 1}, {2, 2, 1}}, 0, 0, 0, 3},
+      {{{0, 0, 2}, {1, 0, -1}, {0, 1, -1}, {1, 1, 2}, {0, 2, -1}, {1, 2, -1}, {2, 1, -1}, {2, 2, 2}}, -2, 1, 3, 3},
+      {{{0, 0, 2}, {2, 0, -1}, {1, 1, 1}, {2, 2, 1}}, -2, 3, 1, 3},
       {{{0, 0, 2}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}}, 1, 0, 0},
       {{{0, 0, 2}, {1, 0, -1}, {0, 1, -1 * (1 + 1e-15)}, {1, 1, 1}}, 2, 0, 0},
       {{{0, 0, 2}, {1, 0, -1}, {0, 1, -1}, {1, 1, nan}}, -1, 2, 2},
@@ -57,7 +63,7 @@ TEST(solver, sdd_kind_classifies_and_locates)
       {{}, 0, 0, 0},
   };
   for (const cse &c : cases) {
-    ptr A = harness::sparse(2, 2, c.e);
+    ptr A = harness::sparse(c.n, c.n, c.e);
     harness::result r = call("sdd_kind", 3, {A.get()});
     ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(harness::doubles(r.out(0))[0], c.kind);
