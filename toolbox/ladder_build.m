@@ -12,8 +12,9 @@ function H = ladder_build (A, varargin)
 %
 %     'precision'  'double' (default) for LADDER_DOUBLE, or 'single' for
 %                  LADDER_SINGLE: values and workspaces in single precision.
-%     'maxdirect'  largest order of the last level, solved directly by a
-%                  sparse LDL' factor (default 1000).
+%     'maxdirect'  largest order of the last level solved directly, by a
+%                  sparse LDL' factor (default 1000); a larger last level
+%                  (where coarsening stops early) is smoothed instead.
 %     'maxlevels'  largest number of levels (default 50).
 %     'verbose'    true to print one line per level (default false).
 %
@@ -24,9 +25,12 @@ function H = ladder_build (A, varargin)
 %   Further levels group the unknowns in aggregates of about four strongly
 %   connected vertices (pairs, then pairs of pairs), each aggregate one
 %   unknown of the next level, whose matrix sums the fine matrix over the
-%   aggregates.  A vertex held mostly by its diagonal excess (an edge to a
-%   ground outside the graph) takes part in no aggregate and is left to the
-%   smoothing; a component without excess is grounded at one vertex.
+%   aggregates; aggregation that would keep more than 0.7 of a level's
+%   entries (on a dense, expander-like graph) makes no further level, since
+%   smoothing alone solves such graphs well.  A vertex held mostly by its
+%   diagonal excess (an edge to a ground outside the graph) takes part in
+%   no aggregate and is left to the smoothing; a component without excess
+%   is grounded at one vertex.
 %
 %   For a matrix with positive off-diagonal entries, H is the Hierarchy of
 %   the Laplacian of twice the order that has A's solutions: apply it with

@@ -13,7 +13,10 @@
 %   connected vertices (pairs, then pairs of pairs); the next level's matrix
 %   sums the level's over the aggregates.  Levels are made while the last
 %   has more than maxdirect unknowns, there are fewer than maxlevels and
-%   coarsening goes on.  Vertices held mostly by their diagonal excess,
+%   coarsening goes on: aggregation that would keep more than 0.7 of a
+%   level's entries (a dense, expander-like graph) makes no next level.  A
+%   last level of at most maxdirect unknowns is factored (M); a larger one
+%   is solved by diagonal scaling ("iterative").  Vertices held mostly by their diagonal excess,
 %   isolated vertices and one vertex of each component without excess (its
 %   lowest) take part in no aggregate, and the grounds in no elimination.
 %     H         1-by-L cell of level structs in the Hierarchy format, values

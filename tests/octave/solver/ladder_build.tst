@@ -106,3 +106,39 @@
 %!   assert (isfield (H{L}, "chol"));
 %!   assert (H{L}.chol.ld.n, H{L}.A.n);
 %! endfor
+
+## Levels that pay: a graph with many vertices of few edges (a grid with a
+## pendant path on every fifth vertex) begins with exact eliminations, each
+## a Schur complement that the cycle modules' own steps solve exactly; an
+## expander-like graph (random, about ten edges a vertex), on which
+## aggregation would keep most entries, is one level of symmetric
+## Gauss-Seidel; and no level above 'maxdirect' is factored.  Each solves,
+## inside pcg too.
+%!test
+%! rand ("seed", 24);
+%! P = sparse (1:5:1600, 1:320, -1, 1600, 320);
+%! G = grid_sdd (40, 1, 1);
+%! pendants = [G - diag(sum (P, 2)), P; P', speye(320)];
+%! W = sprandsym (4000, 0.0025) != 0;
+%! W = W - diag (diag (W));
+%! expander = spdiags (full (sum (W, 2)), 0, 4000, 4000) - W + speye (4000) * 1e-2;
+%! H = ladder_build (pendants, "maxdirect", 30);
+%! assert (isfield (H{1}, "eliminated") && ! isfield (H{end}, "eliminated"));
+%! F = H{1}.invD != 0;
+%! assert (all (H{1}.cI(F) == H{1}.nc - 1) && H{1}.dc == 1);
+%! assert (H{2}.A.n, H{1}.nc - 1);
+%! H = ladder_build (expander);
+%! assert (numel (H), 1);
+%! assert ([H{1}.islast H{1}.iterative], [1 1]);
+%! H = ladder_build (G, "maxlevels", 1);
+%! assert ([numel(H) H{1}.iterative], [1 1]);
+%! for A = {pendants, expander, G}
+%!   A = A{1};
+%!   b = rand (rows (A), 1);
+%!   H = ladder_build (A, "maxdirect", 30);
+%!   [x, flag] = solve (A, b, H);
+%!   assert (flag, 0);
+%!   assert (norm (b - A * x) <= 1e-8 * norm (b));
+%!   [~, flag] = pcg (A, b, 1e-8, 500, ladder_preconditioner (H));
+%!   assert (flag, 0);
+%! endfor
