@@ -108,8 +108,10 @@ bool aggregates(const G &g, const level_values &v, const std::uint32_t *vis,
   double *d1 = w.d1.get();
   const double *d = v.d.get();
   for (;;) {
+    // the pairs numbered as their first members come in g, so that their
+    // sums read g's columns in order
     m1 = pairs(g, v.d.get(), v.h.get(), vis, worst, w.gd.get(), w.q1.get());
-    renumber(g.n, ord, m1, w.map.get(), w.q1.get());
+    renumber(g.n, w.ident.get(), m1, w.map.get(), w.q1.get());
     for (std::uint32_t J = 0; J < m1; ++J)
       d1[J] = 0;
     for (std::size_t i = 0; i < g.n; ++i)
@@ -127,6 +129,10 @@ bool aggregates(const G &g, const level_values &v, const std::uint32_t *vis,
     return false;
   for (std::size_t i = 0; i < g.n; ++i)
     q[i] = q1[i] < m1 ? q2[q1[i]] : m2;
+  // the aggregates numbered as their first members come in the order ord
+  renumber(g.n, ord, m2, w.map.get(), q);
+  for (std::uint32_t J = 0; J < m1; ++J)
+    q2[J] = w.map.get()[q2[J]];
   const double scale = static_cast<double>(g.n) >= 3.8 * m2 ? 1.5 : 1.0;
   gsum(w.pair_graph.view(m1), w.e1.get(), w.q2.get(), m2, scale, w.sums, next, ec);
   *m = m2;
