@@ -175,3 +175,43 @@ void bldl(const CholFactor &f, std::size_t k, const Real *x, double *w, Real *y)
     for (std::size_t c = 0; c < k; ++c)
       y[i * k + c] = static_cast<Real>(w[std::size_t(f.invp[i]) * k + c]);
 }
+
+void breduce(std::size_t n, std::size_t k, const Real *a, const std::uint32_t *ia,
+             const std::uint32_t *ja, const Real *d, const std::uint32_t *cI, const Real *b,
+             Real *bn)
+{
+  for (std::size_t i = 0; i < n; ++i)
+    if (d[i] == 0)
+      for (std::size_t c = 0; c < k; ++c)
+        bn[std::size_t(cI[i]) * k + c] = b[i * k + c];
+  for (std::size_t u = 0; u < n; ++u) {
+    if (d[u] == 0)
+      continue;
+    for (std::uint32_t p = ia[u] + 1; p < ia[u + 1]; ++p) {
+      Real *bj = bn + std::size_t(cI[ja[p]]) * k;
+      const double s = static_cast<double>(a[p]) / static_cast<double>(a[ia[u]]);
+      for (std::size_t c = 0; c < k; ++c)
+        bj[c] = static_cast<Real>(bj[c] - s * static_cast<double>(b[u * k + c]));
+    }
+  }
+}
+
+void brecover(std::size_t n, std::size_t k, const Real *a, const std::uint32_t *ia,
+              const std::uint32_t *ja, const Real *d, const std::uint32_t *cI, const Real *b,
+              const Real *xn, Real *x)
+{
+  for (std::size_t i = 0; i < n; ++i)
+    if (d[i] == 0)
+      for (std::size_t c = 0; c < k; ++c)
+        x[i * k + c] = xn[std::size_t(cI[i]) * k + c];
+  for (std::size_t u = 0; u < n; ++u) {
+    if (d[u] == 0)
+      continue;
+    for (std::size_t c = 0; c < k; ++c) {
+      double t = b[u * k + c];
+      for (std::uint32_t p = ia[u] + 1; p < ia[u + 1]; ++p)
+        t -= static_cast<double>(a[p]) * static_cast<double>(x[std::size_t(ja[p]) * k + c]);
+      x[u * k + c] = static_cast<Real>(t / static_cast<double>(a[ia[u]]));
+    }
+  }
+}

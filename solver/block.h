@@ -101,6 +101,22 @@ void baxpy(std::size_t n, std::size_t k, const double *s, const T *y, T *x)
 void bcombine(std::size_t n, std::size_t k, const double *s, const double *t, const Real *y,
               Real *x);
 
+// On a level that is an exact elimination (the rows with weight d(i) not 0
+// are taken out; they share no edge, each holds all its edges in its row;
+// the others map one to one by cI onto the next level): BN = the right-hand
+// side of the next level, the Schur complement's, for B.  Both kernels
+// divide by the rows' own diagonals and sum in double, so that they are
+// exact for the level's matrix in either precision.
+void breduce(std::size_t n, std::size_t k, const Real *a, const std::uint32_t *ia,
+             const std::uint32_t *ja, const Real *d, const std::uint32_t *cI, const Real *b,
+             Real *bn);
+
+// X = the level's solution for B given the next level's XN: the vertices
+// that stay take their node's value, those taken out are solved for them.
+void brecover(std::size_t n, std::size_t k, const Real *a, const std::uint32_t *ia,
+              const std::uint32_t *ja, const Real *d, const std::uint32_t *cI, const Real *b,
+              const Real *xn, Real *x);
+
 // Y = the solution of the factored last level for right-hand sides X, in
 // double (W holds n*k doubles).
 void bldl(const CholFactor &f, std::size_t k, const Real *x, double *w, Real *y);

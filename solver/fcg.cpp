@@ -101,35 +101,6 @@ void bresidual(std::size_t nk, const double *b, double *y)
 
 } // namespace
 
-namespace {
-
-// B(l+1) = the Schur complement's right-hand side of elimination level V
-// for B(l): the vertices taken out solved alone (X = invD .* B), the residual
-// of the others restricted to their nodes of the next level.  T is scratch
-// of the level's size.
-void breduce(const LevelRecord &V, std::size_t k, const Real *b, Real *t, Real *x, Real *bn)
-{
-  const std::size_t n = V.A.n;
-  bscale(n, k, V.invD, b, x);
-  bsymv(n, k, V.A.a, V.A.ia, V.A.ja, x, t);
-  bsubfrom(n, k, b, t);
-  brestrict(n, V.nc - 1, k, V.cI, t, bn);
-}
-
-// X(l) from the next level's XN and B(l): the vertices that stay take their
-// node's value, those taken out are solved for them.
-void brecover(const LevelRecord &V, std::size_t k, const Real *b, const Real *xn, Real *t, Real *x)
-{
-  const std::size_t n = V.A.n;
-  for (std::size_t i = 0; i < n * k; ++i)
-    x[i] = 0;
-  bprolong(n, V.nc - 1, k, V.cI, xn, x);
-  bsymv(n, k, V.A.a, V.A.ia, V.A.ja, x, t);
-  bsweep(n, k, V.invD, b, t, x);
-}
-
-} // namespace
-
 void fcg(const csc &A, const reduction &red, std::size_t k, const double *B, const double *X0,
          double tol, double maxit, kcycle &M, const kelvara::interrupt_poll &stop, double *X,
          std::vector<column_outcome> &out)
@@ -177,7 +148,9 @@ void fcg(const csc &A, const reduction &red, std::size_t k, const double *B, con
     const double *from = y;
     for (std::size_t l = E; l-- > 0;) {
       double *to = from == xa ? xb : xa;
-      brecover(*red.levels[l], k, real(bl[l]), reinterpret_cast<const Real *>(from), real(rf), real(to));
+      const LevelRecord &V = *red.levels[l];
+      brecover(V.A.n, k, V.A.a, V.A.ia, V.A.ja, V.invD, V.cI, real(bl[l]),
+               reinterpret_cast<const Real *>(from), real(to));
       from = to;
     }
     if (!red.grounded)
@@ -232,8 +205,10 @@ void fcg(const csc &A, const reduction &red, std::size_t k, const double *B, con
     e = nb;
   // the system solved: the Schur complement of the eliminations, with the
   // start's values on the vertices that stay
-  for (std::size_t l = 0; l < E; ++l)
-    breduce(*red.levels[l], k, real(bl[l]), real(rf), real(xa), real(bl[l + 1]));
+  for (std::size_t l = 0; l < E; ++l) {
+    const LevelRecord &V = *red.levels[l];
+    breduce(V.A.n, k, V.A.a, V.A.ia, V.A.ja, V.invD, V.cI, real(bl[l]), real(bl[l + 1]));
+  }
   if (X0) {
     const double *from = x0;
     for (std::size_t l = 0; l < E; ++l) {

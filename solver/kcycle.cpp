@@ -90,6 +90,7 @@ std::size_t kcycle::size(const std::vector<LevelRecord> &levels, std::size_t k, 
 kcycle::kcycle(const std::vector<LevelRecord> &levels, const std::vector<char> &elim,
                std::size_t k, const kelvara::interrupt_poll &stop)
     : lv_(levels), k_(k), stop_(stop), sp_(levels.size(), space{}), two_(levels.size(), 0),
+      elim_(elim),
       mem_(size(levels, k, false)), dmem_(size(levels, k, true))
 {
   if (!mem_ || !dmem_)
@@ -154,6 +155,17 @@ void kcycle::visit(std::size_t l, const Real *b, const Real *v, const double *s,
     coarse(l + 1);
     bprolong2(n, nc, k, V.cI, sc.c1, s1, c2, s2, x);
     bgsfwd(n, k, V.A.a, V.A.ia, V.A.ja, sp.dinv, b, v, s, x, sp.t);
+    return;
+  }
+  if (elim_[l]) {
+    // an exact elimination: the next level solves the Schur complement, and
+    // the vertices taken out are solved for afterwards (v is null here:
+    // only levels with upper rows are given corrected right-hand sides)
+    breduce(n, k, V.A.a, V.A.ia, V.A.ja, V.invD, V.cI, b, sc.rc);
+    coarse(l + 1);
+    if (c2)
+      bcombine(nc, k, s1, s2, c2, sc.c1);
+    brecover(n, k, V.A.a, V.A.ia, V.A.ja, V.invD, V.cI, b, sc.c1, x);
     return;
   }
   // Jacobi sweeps as the cycle modules run them (v is always null here:

@@ -53,6 +53,7 @@ private:
   const kelvara::interrupt_poll &stop_;
   std::vector<space> sp_;
   std::vector<char> two_;                 // two coarse steps on each level, or one
+  std::vector<char> elim_;                // the levels that are exact eliminations
   kelvara::pages<Real> mem_;             // every level's vectors
   kelvara::pages<double> dmem_;          // their scalars, and the factored level's work block
   double *w_ = nullptr;

@@ -61,23 +61,23 @@ class builder {
 public:
   builder(std::size_t n, std::size_t nz, bool single) : n_(n), nz_(nz), single_(single) {}
 
-  // "A" of a level, the rows of the level matrix diag(d) - W of graph g;
-  // *below is the count of its edges below the diagonal.
-  template <class G> owned rows(const G &g, const double *d, std::size_t *below)
+  // "A" of a level, the rows of the level matrix diag(d) - W of graph g,
+  // each edge in the row of its lower end, or where f is given (an
+  // elimination's vertices taken out), in the row of the vertex taken out.
+  template <class G> owned rows(const G &g, const double *d, const std::uint8_t *f = nullptr)
   {
     static const char *fields[] = {"a", "ia", "ja", "n", "issym"};
     owned A(made(mxCreateStructMatrix(1, 1, 5, fields), oom));
     owned ia = vector(g.n + 1, mxUINT32_CLASS);
     std::uint32_t *pa = data<std::uint32_t>(ia);
-    kelvara::starts(g, pa);
+    kelvara::starts(g, f, pa);
     const std::size_t m = pa[g.n];
-    *below = m - g.n;
     owned a = vector(m, real());
     owned ja = vector(m, mxUINT32_CLASS);
     if (single_)
-      kelvara::rows(g, d, pa, data<float>(a), data<std::uint32_t>(ja));
+      kelvara::rows(g, d, f, pa, data<float>(a), data<std::uint32_t>(ja));
     else
-      kelvara::rows(g, d, pa, data<double>(a), data<std::uint32_t>(ja));
+      kelvara::rows(g, d, f, pa, data<double>(a), data<std::uint32_t>(ja));
     set(A, "a", std::move(a));
     set(A, "ia", std::move(ia));
     set(A, "ja", std::move(ja));
@@ -209,11 +209,10 @@ private:
   std::unique_ptr<kelvara::pages<std::uint32_t>> order_;
 };
 
-// A level whose kind is not yet known: its order, its rows and their
-// edges below the diagonal.
+// A level whose kind is not yet known: its order and its edges, each once;
+// its rows are written with its struct, once its kind decides their order.
 struct open_level {
   std::size_t n = 0;
-  owned A;
   std::size_t below = 0;
   bool finest = false;
 };
@@ -250,11 +249,11 @@ bool descend(builder &b, const G &g, const level_values &v, const std::uint32_t 
   const coarse_graph gc = next.view(m);
   kelvara::coarse(gc, nv);
   nl.n = m;
-  nl.A = b.rows(gc, nv.d.get(), &nl.below);
+  nl.below = next.p.get()[m] / 2;
   nl.finest = false;
   const bool dc = v.held > 0;
-  done.push_back(b.inner(std::move(l.A), l.finest, g.n, v.d.get(), std::move(cI), m + dc, dc,
-                         repeat(l.below, nl.below)));
+  done.push_back(b.inner(b.rows(g, v.d.get()), l.finest, g.n, v.d.get(), std::move(cI), m + dc,
+                         dc, repeat(l.below, nl.below)));
   return true;
 }
 
@@ -310,9 +309,10 @@ bool eliminate(builder &b, const G &g, const level_values &v, const std::uint8_t
   const coarse_graph gc = next.view(m);
   kelvara::coarse(gc, nv, nground);
   nl.n = m;
-  nl.A = b.rows(gc, nv.d.get(), &nl.below);
+  nl.below = next.p.get()[m] / 2;
   nl.finest = false;
-  done.push_back(b.inner(std::move(l.A), l.finest, g.n, v.d.get(), std::move(cI), m + 1, true, 1, f));
+  done.push_back(b.inner(b.rows(g, v.d.get(), f), l.finest, g.n, v.d.get(), std::move(cI), m + 1,
+                         true, 1, f));
   return true;
 }
 
@@ -358,7 +358,7 @@ void finish(builder &b, const G &g, chain &c, open_level &l, owned &M, std::vect
   for (std::size_t i = 0; c.ground && g.n <= c.maxdirect && i < g.n; ++i)
     grounds += c.ground[i];
   if (!grounds) {
-    done.push_back(b.last(std::move(l.A), l.finest, g, *c.v, c.maxdirect, M));
+    done.push_back(b.last(b.rows(g, c.v->d.get()), l.finest, g, *c.v, c.maxdirect, M));
     return;
   }
   owned cI = vector(g.n, mxUINT32_CLASS);
@@ -374,11 +374,9 @@ void finish(builder &b, const G &g, chain &c, open_level &l, owned &M, std::vect
   kelvara::gsum(g, c.v->e.get(), q, m, 1.0, sums, next, c.nv->e.get());
   const coarse_graph gc = next.view(m);
   kelvara::coarse(gc, *c.nv);
-  open_level nl;
-  nl.A = b.rows(gc, c.nv->d.get(), &nl.below);
-  done.push_back(b.inner(std::move(l.A), l.finest, g.n, c.v->d.get(), std::move(cI), m + 1, true,
-                         repeat(l.below, nl.below)));
-  done.push_back(b.last(std::move(nl.A), false, gc, *c.nv, c.maxdirect, M));
+  done.push_back(b.inner(b.rows(g, c.v->d.get()), l.finest, g.n, c.v->d.get(), std::move(cI),
+                         m + 1, true, repeat(l.below, next.p.get()[m] / 2)));
+  done.push_back(b.last(b.rows(gc, c.nv->d.get()), false, gc, *c.nv, c.maxdirect, M));
 }
 
 void ladder_setup(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
@@ -429,7 +427,7 @@ void ladder_setup(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
   std::vector<owned> done;
   open_level l, nl;
   l.n = n;
-  l.A = b.rows(g0, va.d.get(), &l.below);
+  l.below = kelvara::edge_pairs(g0);
   l.finest = true;
   owned M;
   kelvara::pages<std::uint8_t> grounds(2 * n);

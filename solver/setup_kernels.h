@@ -363,35 +363,59 @@ void gsum(const G &g, const double *e, const std::uint32_t *q, std::size_t m, do
   }
 }
 
-// ia[i+1] = ia[i] + 1 + the edges of column i below the diagonal: the row
-// starts of the level matrix, each row its diagonal and the entries right
-// of it.
-template <class G> void starts(const G &g, std::uint32_t *ia)
+// True when the level matrix's row i holds the edge of g at position k of
+// column i: each edge is held once, by the row of its lower end, but where
+// f (the vertices an elimination takes out, null for none) is given, every
+// edge of a vertex taken out is held by that vertex's row.
+template <class G>
+bool held_by(const G &g, const std::uint8_t *f, std::size_t i, std::size_t k)
+{
+  if (!g.edge(i, k))
+    return false;
+  if (!f)
+    return g.row(k) > i;
+  return f[i] || (!f[g.row(k)] && g.row(k) > i);
+}
+
+// ia[i+1] = ia[i] + 1 + the edges that row i holds: the row starts of the
+// level matrix, each row its diagonal and its edges.
+template <class G> void starts(const G &g, const std::uint8_t *f, std::uint32_t *ia)
 {
   ia[0] = 0;
   for (std::size_t i = 0; i < g.n; ++i) {
     std::uint32_t r = ia[i] + 1;
     for (std::size_t k = g.begin(i); k < g.end(i); ++k)
-      r += g.row(k) > i && g.edge(i, k);
+      r += held_by(g, f, i, k);
     ia[i + 1] = r;
   }
 }
 
 // Row i of the level matrix diag(d) - W into a, ja from ia: d[i], then the
-// negated weights of column i below the diagonal (a matrix's own entries).
+// negated weights of the edges it holds (a matrix's own entries).
 template <class G, class Real>
-void rows(const G &g, const double *d, const std::uint32_t *ia, Real *a, std::uint32_t *ja)
+void rows(const G &g, const double *d, const std::uint8_t *f, const std::uint32_t *ia, Real *a,
+          std::uint32_t *ja)
 {
   for (std::size_t i = 0; i < g.n; ++i) {
     std::size_t p = ia[i];
     a[p] = static_cast<Real>(d[i]);
     ja[p++] = static_cast<std::uint32_t>(i);
     for (std::size_t k = g.begin(i); k < g.end(i); ++k)
-      if (g.row(k) > i && g.edge(i, k)) {
+      if (held_by(g, f, i, k)) {
         a[p] = static_cast<Real>(-g.weight(k));
         ja[p++] = static_cast<std::uint32_t>(g.row(k));
       }
   }
+}
+
+// The count of g's edges, each once.
+template <class G> std::size_t edge_pairs(const G &g)
+{
+  std::size_t c = 0;
+  for (std::size_t i = 0; i < g.n; ++i)
+    for (std::size_t k = g.begin(i); k < g.end(i); ++k)
+      c += g.edge(i, k) && g.row(k) > i;
+  return c;
 }
 
 // The level matrix diag(d) - W as a sparse matrix (jc, ir, pr) with its

@@ -89,9 +89,13 @@ const mxArray *field(const mxArray *s, const char *name)
 
 double number(const mxArray *s, const char *name) { return mxGetScalar(field(s, name)); }
 
-// The dense matrix of a level's "A" rows (double values).
+// The dense matrix of a level's "A" rows (double values): each entry in the
+// row of its lower end, but on an elimination level every entry of a vertex
+// taken out (smoothing weight not 0) in that vertex's row.
 dense_matrix level_matrix(const mxArray *level)
 {
+  const bool elim = mxGetField(level, 0, "eliminated") != nullptr;
+  const std::vector<double> inv = elim ? harness::doubles(field(level, "invD")) : std::vector<double>();
   const mxArray *A = field(level, "A");
   const std::size_t n = static_cast<std::size_t>(number(A, "n"));
   const std::vector<double> a = harness::doubles(field(A, "a"));
@@ -102,7 +106,12 @@ dense_matrix level_matrix(const mxArray *level)
     EXPECT_EQ(ja[ia[i]], i) << "diagonal first";
     m[i][i] = a[ia[i]];
     for (std::size_t k = ia[i] + 1; k < ia[i + 1]; ++k) {
-      EXPECT_GT(ja[k], i) << "entries right of the diagonal";
+      if (elim && (inv[i] != 0 || inv[ja[k]] != 0)) {
+        EXPECT_NE(inv[i], 0) << "an edge of a vertex taken out in its row";
+      } else {
+        EXPECT_GT(ja[k], i) << "entries right of the diagonal";
+      }
+      EXPECT_EQ(m[i][ja[k]], 0) << "each entry once";
       m[i][ja[k]] = m[ja[k]][i] = a[k];
     }
   }
@@ -208,10 +217,9 @@ TEST(setup, levels_match_a_dense_model)
           std::vector<int> hit(nc, 0);
           for (std::size_t i = 0; i < k; ++i) {
             const bool out = cI[i] == nc - 1;
-            for (std::size_t j = 0; j < k; ++j) {
-              if (out && j != i && cI[j] == nc - 1)
-                EXPECT_EQ(m[i][j], 0) << "an edge between two eliminated vertices";
-            }
+            for (std::size_t j = 0; j < k; ++j)
+              EXPECT_TRUE(!out || j == i || cI[j] != nc - 1 || m[i][j] == 0)
+                  << "an edge between two eliminated vertices";
             EXPECT_TRUE(out || hit[cI[i]]++ == 0);
             EXPECT_EQ(harness::doubles(field(s, "invD"))[i], out ? 1 / m[i][i] : 0);
           }
