@@ -111,13 +111,19 @@ kcycle::kcycle(const std::vector<LevelRecord> &levels, const std::vector<char> &
       sp_[l].dinv[i] = static_cast<Real>(std::isfinite(x) ? x : 0.0);
     }
   }
-  // two steps on a coarse level where the Hierarchy repeats its cycle, or
-  // where it has at most half the entries of the level above, so that the
-  // work of each level stays below that of the level above it
-  for (std::size_t l = 1; l < L; ++l) {
+  // two steps on the first two coarse levels below the eliminations where
+  // the Hierarchy repeats its cycle, or where such a level has at most half
+  // the entries of the level above, so that the work of each level stays
+  // below that of the level above it; one step further down, where the
+  // levels are small and a second step gains no iteration (a 3-D grid of
+  // 10^6 unknowns takes as many with two steps on all seven levels)
+  for (std::size_t l = 1, top = 0; l < L; ++l) {
     const LevelRecord &U = levels[l - 1], &V = levels[l];
     const double above = U.A.ia[U.A.n], here = V.A.ia[V.A.n];
-    two_[l] = (U.repeat >= 2 || above >= 2 * here) && !last(V, l, L) && sp_[l].dinv;
+    if (elim[l - 1])
+      top = l;
+    two_[l] = (U.repeat >= 2 || above >= 2 * here) && !last(V, l, L) && sp_[l].dinv &&
+              l - top <= 2;
   }
 }
 

@@ -3,7 +3,8 @@
 // to the coarse nodes, a coarse correction prolonged back, and a forward
 // Gauss-Seidel sweep, so that the cycle is symmetric.  Where the cycle
 // modules repeat the coarse cycle ("repeat" 2), or the coarse level has at
-// most half the entries, the coarse correction is two steps of flexible
+// most half the entries, on the first two coarse levels below the
+// eliminations, the coarse correction is two steps of flexible
 // conjugate gradients on the coarse level, each preconditioned by the
 // coarse level's own K-cycle, so the coarse error is minimised in the
 // coarse matrix's norm rather than only reduced.  A last level is solved by

@@ -43,12 +43,13 @@ end
 
 function c1 = coarse (H, m, rc)
   % two flexible CG steps where the level above repeats its cycle or has
-  % twice the entries; one cycle otherwise, on a last level or on an
-  % elimination
+  % twice the entries, on the first two levels below the eliminations; one
+  % cycle otherwise, on a last level or on an elimination
   c1 = visit (H, m, rc);
   S = H{m};
+  E = find (~ cellfun (@(s) isfield (s, 'eliminated'), H), 1) - 1;
   two = H{m - 1}.repeat >= 2 || numel (H{m - 1}.A.a) >= 2 * numel (S.A.a);
-  if (~ two || S.islast || S.iterative || isfield (S, 'eliminated'))
+  if (~ two || m - 1 - E > 2 || S.islast || S.iterative || isfield (S, 'eliminated'))
     return;
   end
   A = level_matrix (S);
