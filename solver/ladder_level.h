@@ -88,8 +88,9 @@ struct aggregate_work {
   }
 };
 
-// The aggregates of level g with values v, visited in the order vis and
-// numbered in the order ord: q[i]
+// The aggregates of level g of the given count of entries (each edge
+// twice) with values v, visited in the order vis and numbered in the order
+// ord: q[i]
 // the aggregate of vertex i (the ground, m, for the vertices kept out) and
 // *m their count; the next level's graph into next and its excess into ec,
 // scaled down by 1.5 where aggregates are large, since their piecewise-
@@ -97,10 +98,11 @@ struct aggregate_work {
 // bound, is loosened x4 up to 256 while aggregates leave more than half the
 // vertices (and stays so for the coarser levels, much like this one).
 // Returns false, writing nothing, when coarsening has stalled (more than
-// nine tenths of the vertices left).
+// nine tenths of the vertices left) or the pairs keep over 0.85 of the
+// entries while halving the vertices.
 template <class G>
 bool aggregates(const G &g, const level_values &v, const std::uint32_t *vis,
-                const std::uint32_t *ord, double &worst,
+                const std::uint32_t *ord, std::size_t entries, double &worst,
                 aggregate_work &w, std::uint32_t *q, std::uint32_t *m, graph_store &next,
                 double *ec)
 {
@@ -118,6 +120,11 @@ bool aggregates(const G &g, const level_values &v, const std::uint32_t *vis,
       if (q1[i] < m1)
         d1[q1[i]] += d[i];
     gsum(g, v.e.get(), w.q1.get(), m1, 1.0, w.sums, w.pair_graph, w.e1.get());
+    // pairs that leave most entries: a dense, expander-like graph that
+    // aggregation would not make smaller
+    if (m1 < 0.7 * static_cast<double>(g.n) &&
+        static_cast<double>(w.pair_graph.p.get()[m1]) > 0.85 * static_cast<double>(entries))
+      return false;
     const coarse_graph g1 = w.pair_graph.view(m1);
     m2 = pairs(g1, w.d1.get(), w.none.get(), w.ident.get(), worst, w.gd.get(), w.q2.get());
     renumber(m1, w.ident.get(), m2, w.map.get(), w.q2.get());

@@ -239,8 +239,8 @@ bool descend(builder &b, const G &g, const level_values &v, const std::uint32_t 
 {
   owned cI = vector(g.n, mxUINT32_CLASS);
   std::uint32_t m = 0;
-  if (!kelvara::aggregates(g, v, vis, ord, worst, b.work(), data<std::uint32_t>(cI), &m, next,
-                           nv.e.get()))
+  if (!kelvara::aggregates(g, v, vis, ord, 2 * l.below, worst, b.work(), data<std::uint32_t>(cI),
+                           &m, next, nv.e.get()))
     return false;
   // a coarse graph nearly as large as this one (a dense, expander-like
   // graph) would cost the cycle more than it saves: this level is the last
