@@ -10,74 +10,66 @@ inline Real rhs(const Real *b, const Real *v, const double *s, std::size_t at, s
   return v ? static_cast<Real>(b[at] - s[c] * v[at]) : b[at];
 }
 
+// t(c) -= A(i,j) * X(j, c0+c) over row i's entries right of its diagonal,
+// for the m columns from c0 of the blocks of k; from the right where Back,
+// so that the nearest neighbour, which a backward sweep has only just
+// found, comes last and the rows' sums overlap but for that one step.
+template <bool Back>
+inline void subrow(std::size_t m, std::size_t k, std::size_t c0, const Real *a, const u32 *ia,
+                   const u32 *ja, std::size_t i, const Real *x, Real *t)
+{
+  const u32 lo = ia[i] + 1, hi = ia[i + 1];
+  for (u32 q = lo; q < hi; ++q) {
+    const u32 p = Back ? hi - 1 - (q - lo) : q;
+    const Real w = a[p];
+    const Real *xj = x + std::size_t(ja[p]) * k + c0;
+    for (std::size_t c = 0; c < m; ++c)
+      t[c] -= w * xj[c];
+  }
+}
+
+// Y(j, c0+c) += sign * A(i,j) * xi(c) over row i's entries right of its
+// diagonal: row i's share of the rows below it.
+inline void addrow(std::size_t m, std::size_t k, std::size_t c0, const Real *a, const u32 *ia,
+                   const u32 *ja, std::size_t i, Real sign, const Real *xi, Real *y)
+{
+  for (u32 p = ia[i] + 1; p < ia[i + 1]; ++p) {
+    const Real w = sign * a[p];
+    Real *yj = y + std::size_t(ja[p]) * k + c0;
+    for (std::size_t c = 0; c < m; ++c)
+      yj[c] += w * xi[c];
+  }
+}
+
 // The kernels below, with the column count K fixed at compile time for up
 // to four vectors, or taken from kk (K = 0); each column sums in the same
 // order whatever k is.
-template <std::size_t K>
-void gsback(std::size_t n, std::size_t kk, const Real *a, const u32 *ia, const u32 *ja,
-            const Real *dinv, const Real *b, const Real *v, const double *s, Real *x, Real *r)
+// One Gauss-Seidel sweep on rows stored right of their diagonal.  Backward
+// (from zero): row i takes the new values of the rows below it, and
+// scatters its value's products into r, which ends as the residual.
+// Forward: row i takes the old values of the rows below it and the new
+// ones of the rows above, which they scattered into r (zero at the start).
+template <std::size_t K, bool Back>
+void gs(std::size_t n, std::size_t kk, const Real *a, const u32 *ia, const u32 *ja,
+        const Real *dinv, const Real *b, const Real *v, const double *s, Real *x, Real *r)
 {
   const std::size_t k = K ? K : kk;
   for (std::size_t i = 0; i < n * k; ++i)
     r[i] = 0;
-  for (std::size_t i = n; i-- > 0;) {
+  for (std::size_t step = 0; step < n; ++step) {
+    const std::size_t i = Back ? n - 1 - step : step;
     Real t[K ? K : 64];
     for (std::size_t c0 = 0; c0 < k; c0 += (K ? K : 64)) {
       const std::size_t m = K ? K : (k - c0 < 64 ? k - c0 : 64);
       for (std::size_t c = 0; c < m; ++c)
         t[c] = rhs(b, v, s, i * k + c0 + c, c0 + c);
-      // the row's entries from the right: the nearest neighbour, found
-      // last in this sweep, is subtracted last, so that the rows' sums
-      // overlap but for that one step
-      for (u32 p = ia[i + 1]; p-- > ia[i] + 1;) {
-        const Real w = a[p];
-        const Real *xj = x + std::size_t(ja[p]) * k + c0;
-        for (std::size_t c = 0; c < m; ++c)
-          t[c] -= w * xj[c];
-      }
-      Real *xi = x + i * k + c0;
-      for (std::size_t c = 0; c < m; ++c)
-        xi[c] = t[c] * dinv[i];
-      for (u32 p = ia[i] + 1; p < ia[i + 1]; ++p) {
-        const Real w = a[p];
-        Real *rj = r + std::size_t(ja[p]) * k + c0;
-        for (std::size_t c = 0; c < m; ++c)
-          rj[c] -= w * xi[c];
-      }
-    }
-  }
-}
-
-template <std::size_t K>
-void gsfwd(std::size_t n, std::size_t kk, const Real *a, const u32 *ia, const u32 *ja,
-           const Real *dinv, const Real *b, const Real *v, const double *s, Real *x, Real *w)
-{
-  const std::size_t k = K ? K : kk;
-  for (std::size_t i = 0; i < n * k; ++i)
-    w[i] = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    Real t[K ? K : 64];
-    for (std::size_t c0 = 0; c0 < k; c0 += (K ? K : 64)) {
-      const std::size_t m = K ? K : (k - c0 < 64 ? k - c0 : 64);
-      for (std::size_t c = 0; c < m; ++c)
-        t[c] = rhs(b, v, s, i * k + c0 + c, c0 + c);
-      for (u32 p = ia[i] + 1; p < ia[i + 1]; ++p) {
-        const Real e = a[p];
-        const Real *xj = x + std::size_t(ja[p]) * k + c0;
-        for (std::size_t c = 0; c < m; ++c)
-          t[c] -= e * xj[c];
-      }
-      // the lower part's products last: the row before scattered into them
+      subrow<Back>(m, k, c0, a, ia, ja, i, x, t);
+      // forward, the rows above last: the row before scattered into them
       // just now, and only this step waits for it
       Real *xi = x + i * k + c0;
       for (std::size_t c = 0; c < m; ++c)
-        xi[c] = (t[c] - w[i * k + c0 + c]) * dinv[i];
-      for (u32 p = ia[i] + 1; p < ia[i + 1]; ++p) {
-        const Real e = a[p];
-        Real *wj = w + std::size_t(ja[p]) * k + c0;
-        for (std::size_t c = 0; c < m; ++c)
-          wj[c] += e * xi[c];
-      }
+        xi[c] = (Back ? t[c] : t[c] - r[i * k + c0 + c]) * dinv[i];
+      addrow(m, k, c0, a, ia, ja, i, Back ? -1 : 1, xi, r);
     }
   }
 }
@@ -186,6 +178,9 @@ void pstep(std::size_t n, std::size_t kk, const double *a, const u32 *ia, const 
   }
 }
 
+template <std::size_t K> constexpr auto gs_back = gs<K, true>;
+template <std::size_t K> constexpr auto gs_forward = gs<K, false>;
+
 } // namespace
 
 #define KELVARA_BY_K(f, ...)                                                                       \
@@ -200,13 +195,13 @@ void pstep(std::size_t n, std::size_t kk, const double *a, const u32 *ia, const 
 void bgsback(std::size_t n, std::size_t k, const Real *a, const u32 *ia, const u32 *ja,
              const Real *dinv, const Real *b, const Real *v, const double *s, Real *x, Real *r)
 {
-  KELVARA_BY_K(gsback, n, k, a, ia, ja, dinv, b, v, s, x, r)
+  KELVARA_BY_K(gs_back, n, k, a, ia, ja, dinv, b, v, s, x, r)
 }
 
 void bgsfwd(std::size_t n, std::size_t k, const Real *a, const u32 *ia, const u32 *ja,
             const Real *dinv, const Real *b, const Real *v, const double *s, Real *x, Real *w)
 {
-  KELVARA_BY_K(gsfwd, n, k, a, ia, ja, dinv, b, v, s, x, w)
+  KELVARA_BY_K(gs_forward, n, k, a, ia, ja, dinv, b, v, s, x, w)
 }
 
 void bsymvdot(std::size_t n, std::size_t k, const Real *a, const u32 *ia, const u32 *ja,
