@@ -230,8 +230,9 @@ const double densest = 0.7;
 
 // One descent from level l of graph g with values v, visited in the order
 // vis and numbered in the order ord: when aggregation goes on, the next
-// level's graph into next, its values into nv and its rows into nl, and
-// this level's struct into done.  False when coarsening has stalled.
+// level's graph into next, its values into nv and its size into nl, and
+// this level's struct into done.  False when coarsening has stalled or
+// would keep most of the entries.
 template <class G>
 bool descend(builder &b, const G &g, const level_values &v, const std::uint32_t *vis,
              const std::uint32_t *ord, double &worst, open_level &l, graph_store &next,
@@ -283,8 +284,9 @@ const int most_rounds = 8;
 // One exact elimination from level l of graph g with values v (the
 // vertices of ground kept), the vertices that stay numbered in the order
 // ord: the Schur complement's graph into next, its values into nv, its
-// grounds into nground and its rows into nl, this level's struct into done.
-// False, writing nothing, when too few vertices would go.
+// grounds into nground and its size into nl, this level's struct into
+// done.  False, writing no struct, when too few vertices would go or the
+// Schur complement would outgrow the store.
 template <class G>
 bool eliminate(builder &b, const G &g, const level_values &v, const std::uint8_t *ground,
                const std::uint32_t *ord, open_level &l, graph_store &next, level_values &nv,
