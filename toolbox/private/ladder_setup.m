@@ -16,9 +16,10 @@
 %   coarsening goes on: aggregation that would keep more than 0.7 of a
 %   level's entries (a dense, expander-like graph) makes no next level.  A
 %   last level of at most maxdirect unknowns is factored (M); a larger one
-%   is solved by diagonal scaling ("iterative").  Vertices held mostly by their diagonal excess,
-%   isolated vertices and one vertex of each component without excess (its
-%   lowest) take part in no aggregate, and the grounds in no elimination.
+%   is solved by diagonal scaling ("iterative").  Vertices held mostly by
+%   their diagonal excess, isolated vertices and one vertex of each
+%   component without excess (its lowest) take part in no aggregate, and
+%   the grounds in no elimination.
 %     H         1-by-L cell of level structs in the Hierarchy format, values
 %               of class single when single is true, else double; every
 %               field but the workspaces ("lws1", "lws2", "sws1", "sws2",
