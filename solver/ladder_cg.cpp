@@ -218,14 +218,8 @@ void ladder_cg(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
   std::vector<double> bp, shift(k, 0), nb0(k, 0);  // B's projection, its shift and norm
   if (g) {
     bp.assign(b, b + n * k);
-    for (std::size_t c = 0; c < k; ++c) {
-      double m = 0, t = 0;
-      for (std::size_t i = 0; i < n; ++i)
-        m = std::max(m, std::fabs(b[c * n + i]));
-      for (std::size_t i = 0; m > 0 && i < n; ++i)
-        t += (b[c * n + i] / m) * (b[c * n + i] / m);
-      nb0[c] = m * std::sqrt(t);
-    }
+    for (std::size_t c = 0; c < k; ++c)
+      nb0[c] = norm2(n, b + c * n);
     project(n, k, g, K, 1, n, bp.data(), shift.data());
     b = bp.data();
   }
