@@ -32,6 +32,9 @@ double entry(const mwIndex *jc, const mwIndex *ir, const double *a, std::size_t 
   return p != e && at(p, 0) == r ? a[p - ir] : 0.0;
 }
 
+// True when x and y differ at most by round-off, 1e-12 of their magnitudes.
+bool near(double x, double y) { return std::fabs(x - y) <= 1e-12 * (std::fabs(x) + std::fabs(y)); }
+
 // 1 when every stored entry of the n-by-n (jc, ir, a) equals its mirror, 2
 // when some differ only by round-off (1e-12 of their magnitudes), 0 when
 // some differ by more; a missing mirror is a zero.  One pass over the
@@ -49,7 +52,7 @@ int mirrors(std::size_t n, const mwIndex *jc, const mwIndex *ir, const double *a
     if (x == y)
       return true;
     rounded = true;
-    return std::fabs(x - y) <= 1e-12 * (std::fabs(x) + std::fabs(y));
+    return near(x, y);
   };
   for (std::size_t c = 0; c < n; ++c)
     for (std::size_t p = at(jc, c); p < at(jc, c + 1); ++p) {
@@ -102,7 +105,7 @@ void classify(std::size_t n, const mwIndex *jc, const mwIndex *ir, const double 
       }
       const double m = sym ? a[p] : entry(jc, ir, a, c, r);
       if (m != a[p]) {
-        if (!(std::fabs(m - a[p]) <= 1e-12 * (std::fabs(m) + std::fabs(a[p])))) {
+        if (!near(m, a[p])) {
           *k = -2, *fi = r + 1, *fj = c + 1;
           return;
         }
