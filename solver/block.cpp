@@ -1,4 +1,5 @@
 #include "block.h"
+#include "by_k.h"
 
 #include <vector>
 
@@ -53,25 +54,13 @@ void cscmv(std::size_t n, std::size_t kk, const mwIndex *jc, const mwIndex *ir, 
 void bsymv(std::size_t n, std::size_t k, const Real *a, const std::uint32_t *ia,
            const std::uint32_t *ja, const Real *x, Real *y)
 {
-  switch (k) {
-  case 1: return symv<1>(n, k, a, ia, ja, x, y);
-  case 2: return symv<2>(n, k, a, ia, ja, x, y);
-  case 3: return symv<3>(n, k, a, ia, ja, x, y);
-  case 4: return symv<4>(n, k, a, ia, ja, x, y);
-  default: return symv<0>(n, k, a, ia, ja, x, y);
-  }
+  KELVARA_BY_K(symv, n, k, a, ia, ja, x, y)
 }
 
 void bcscmv(std::size_t n, std::size_t k, const mwIndex *jc, const mwIndex *ir, const double *a,
             const double *x, double *y)
 {
-  switch (k) {
-  case 1: return cscmv<1>(n, k, jc, ir, a, x, y);
-  case 2: return cscmv<2>(n, k, jc, ir, a, x, y);
-  case 3: return cscmv<3>(n, k, jc, ir, a, x, y);
-  case 4: return cscmv<4>(n, k, jc, ir, a, x, y);
-  default: return cscmv<0>(n, k, jc, ir, a, x, y);
-  }
+  KELVARA_BY_K(cscmv, n, k, jc, ir, a, x, y)
 }
 
 void bscale(std::size_t n, std::size_t k, const Real *d, const Real *x, Real *y)

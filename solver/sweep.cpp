@@ -1,5 +1,7 @@
 #include "sweep.h"
 
+#include "by_k.h"
+
 namespace {
 
 using u32 = std::uint32_t;
@@ -182,15 +184,6 @@ template <std::size_t K> constexpr auto gs_back = gs<K, true>;
 template <std::size_t K> constexpr auto gs_forward = gs<K, false>;
 
 } // namespace
-
-#define KELVARA_BY_K(f, ...)                                                                       \
-  switch (k) {                                                                                     \
-  case 1: return f<1>(__VA_ARGS__);                                                                \
-  case 2: return f<2>(__VA_ARGS__);                                                                \
-  case 3: return f<3>(__VA_ARGS__);                                                                \
-  case 4: return f<4>(__VA_ARGS__);                                                                \
-  default: return f<0>(__VA_ARGS__);                                                               \
-  }
 
 void bgsback(std::size_t n, std::size_t k, const Real *a, const u32 *ia, const u32 *ja,
              const Real *dinv, const Real *b, const Real *v, const double *s, Real *x, Real *r)
