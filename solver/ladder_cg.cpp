@@ -20,6 +20,7 @@
 // that of the projected system and X.
 #include "../multigrid/unpack.h"
 #include "args.h"
+#include "block.h"
 #include "fcg.h"
 #include "gateway.h"
 #include "interrupt.h"
@@ -151,11 +152,8 @@ void residuals(std::size_t n, std::size_t k, const mwIndex *jc, const mwIndex *i
 {
   for (std::size_t c = 0; c < k; ++c) {
     double *rc = r + c * n;
-    const double *xc = x + c * n, *bc = b + c * n;
-    std::fill(rc, rc + n, 0.0);
-    for (std::size_t j = 0; j < n; ++j)
-      for (std::size_t p = jc[j]; p < std::size_t(jc[j + 1]); ++p)
-        rc[ir[p]] += a[p] * xc[j];
+    const double *bc = b + c * n;
+    bcscmv(n, 1, jc, ir, a, x + c * n, rc);
     for (std::size_t i = 0; i < n; ++i)
       rc[i] = bc[i] - rc[i];
   }
