@@ -12,6 +12,10 @@ addpath (fullfile (fileparts (mfilename ("fullpath")), "solver"));
 function s = unknowns (n)
   e = floor (log10 (n));
   m = round (n / 10^e * 10) / 10;
+  if (m == 10)                          # rounded up to the next power
+    m = 1;
+    e += 1;
+  endif
   if (m == 1)
     s = sprintf ("10^%d", e);
   else
