@@ -88,6 +88,12 @@ struct aggregate_work {
   }
 };
 
+// The badness bound of aggregation starts tight, so that on strongly varying
+// weights a pair never spans a weak edge while a strong one is free; where
+// aggregates coarsen too slowly it is loosened to 4 and then x4 up to 256.
+const double tightest = 2, loosest = 256;
+inline double looser(double worst) { return worst < 4 ? 4 : 4 * worst; }
+
 // The aggregates of level g of the given count of entries (each edge
 // twice) with values v, visited in the order vis and numbered in the order
 // ord: q[i]
@@ -95,8 +101,9 @@ struct aggregate_work {
 // *m their count; the next level's graph into next and its excess into ec,
 // scaled down by 1.5 where aggregates are large, since their piecewise-
 // constant correction undershoots smooth errors.  worst, the badness
-// bound, is loosened x4 up to 256 while aggregates leave more than half the
-// vertices (and stays so for the coarser levels, much like this one).
+// bound, is loosened while the pairs leave more than three quarters of the
+// vertices (then before their graph is summed) or the aggregates more than
+// half, and stays so for the coarser levels, much like this one.
 // Returns false, writing nothing, when coarsening has stalled (more than
 // nine tenths of the vertices left) or the pairs keep over 0.85 of the
 // entries while halving the vertices.
@@ -108,11 +115,15 @@ bool aggregates(const G &g, const level_values &v, const std::uint32_t *vis,
 {
   std::uint32_t m1 = 0, m2 = 0, *q1 = w.q1.get(), *q2 = w.q2.get();
   double *d1 = w.d1.get();
-  const double *d = v.d.get();
+  const double *d = v.d.get(), n = static_cast<double>(g.n);
   for (;;) {
+    m1 = pairs(g, v.d.get(), v.h.get(), vis, worst, w.gd.get(), w.q1.get());
+    if (m1 > 0.75 * n && worst < loosest) {
+      worst = looser(worst);
+      continue;
+    }
     // the pairs numbered as their first members come in g, so that their
     // sums read g's columns in order
-    m1 = pairs(g, v.d.get(), v.h.get(), vis, worst, w.gd.get(), w.q1.get());
     renumber(g.n, w.ident.get(), m1, w.map.get(), w.q1.get());
     for (std::uint32_t J = 0; J < m1; ++J)
       d1[J] = 0;
@@ -122,17 +133,17 @@ bool aggregates(const G &g, const level_values &v, const std::uint32_t *vis,
     gsum(g, v.e.get(), w.q1.get(), m1, 1.0, w.sums, w.pair_graph, w.e1.get());
     // pairs that leave most entries: a dense, expander-like graph that
     // aggregation would not make smaller
-    if (m1 < 0.7 * static_cast<double>(g.n) &&
+    if (m1 < 0.7 * n &&
         static_cast<double>(w.pair_graph.p.get()[m1]) > 0.85 * static_cast<double>(entries))
       return false;
     const coarse_graph g1 = w.pair_graph.view(m1);
     m2 = pairs(g1, w.d1.get(), w.none.get(), w.ident.get(), worst, w.gd.get(), w.q2.get());
     renumber(m1, w.ident.get(), m2, w.map.get(), w.q2.get());
-    if (!(m2 > 0.5 * static_cast<double>(g.n) && worst < 256))
+    if (!(m2 > 0.5 * n && worst < loosest))
       break;
-    worst *= 4;
+    worst = looser(worst);
   }
-  if (m2 > 0.9 * static_cast<double>(g.n))
+  if (m2 > 0.9 * n)
     return false;
   for (std::size_t i = 0; i < g.n; ++i)
     q[i] = q1[i] < m1 ? q2[q1[i]] : m2;
@@ -140,7 +151,7 @@ bool aggregates(const G &g, const level_values &v, const std::uint32_t *vis,
   renumber(g.n, ord, m2, w.map.get(), q);
   for (std::uint32_t J = 0; J < m1; ++J)
     q2[J] = w.map.get()[q2[J]];
-  const double scale = static_cast<double>(g.n) >= 3.8 * m2 ? 1.5 : 1.0;
+  const double scale = n >= 3.8 * m2 ? 1.5 : 1.0;
   gsum(w.pair_graph.view(m1), w.e1.get(), w.q2.get(), m2, scale, w.sums, next, ec);
   *m = m2;
   return true;

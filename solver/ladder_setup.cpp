@@ -435,7 +435,7 @@ void ladder_setup(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
   kelvara::pages<std::uint8_t> grounds(2 * n);
   if (!grounds)
     fail("%s", oom);
-  chain c{maxdirect, maxlevels, 4, 0, &va, &vb,
+  chain c{maxdirect, maxlevels, kelvara::tightest, 0, &va, &vb,
           k > 0 ? ground.get() : nullptr, grounds.get(), grounds.get() + n, false, true, 0};
   if (next_level(b, g0, c, nullptr, ord.get(), l, nl, done)) {
     // coarse levels, their graphs and values taking turns in two stores
