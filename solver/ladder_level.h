@@ -102,8 +102,8 @@ inline double looser(double worst) { return worst < 4 ? 4 : 4 * worst; }
 // scaled down by 1.5 where aggregates are large, since their piecewise-
 // constant correction undershoots smooth errors.  worst, the badness
 // bound, is loosened while the pairs leave more than three quarters of the
-// vertices (then before their graph is summed) or the aggregates more than
-// half, and stays so for the coarser levels, much like this one.
+// vertices (then before their graph is summed, and as soon as the pass
+// shows it) or the aggregates more than half, and stays so for the coarser levels, much like this one.
 // Returns false, writing nothing, when coarsening has stalled (more than
 // nine tenths of the vertices left) or the pairs keep over 0.85 of the
 // entries while halving the vertices.
@@ -117,7 +117,7 @@ bool aggregates(const G &g, const level_values &v, const std::uint32_t *vis,
   double *d1 = w.d1.get();
   const double *d = v.d.get(), n = static_cast<double>(g.n);
   for (;;) {
-    m1 = pairs(g, v.d.get(), v.h.get(), vis, worst, w.gd.get(), w.q1.get());
+    m1 = pairs(g, v.d.get(), v.h.get(), vis, worst, worst < loosest, w.gd.get(), w.q1.get());
     if (m1 > 0.75 * n && worst < loosest) {
       worst = looser(worst);
       continue;
@@ -137,7 +137,7 @@ bool aggregates(const G &g, const level_values &v, const std::uint32_t *vis,
         static_cast<double>(w.pair_graph.p.get()[m1]) > 0.85 * static_cast<double>(entries))
       return false;
     const coarse_graph g1 = w.pair_graph.view(m1);
-    m2 = pairs(g1, w.d1.get(), w.none.get(), w.ident.get(), worst, w.gd.get(), w.q2.get());
+    m2 = pairs(g1, w.d1.get(), w.none.get(), w.ident.get(), worst, false, w.gd.get(), w.q2.get());
     renumber(m1, w.ident.get(), m2, w.map.get(), w.q2.get());
     if (!(m2 > 0.5 * n && worst < loosest))
       break;

@@ -207,15 +207,20 @@ inline double badness(double a, double b, double w) { return a / (a + b) * (b / 
 // neighbours' group of least badness (gd holds each group's summed
 // diagonal d), within badness worst and worst/4 (a third member weakens a
 // pair more than a partner does); a vertex that finds none is a group of
-// its own.  Vertices with h[i] set get group m, the ground.  Returns m.
+// its own.  Vertices with h[i] set get group m, the ground.  Returns m;
+// with quit set, n as soon as the first eighth, quarter or half of the
+// order has made fewer pairs than a quarter of its vertices: a bound that
+// would leave most vertices without a partner.
 template <class G>
 std::uint32_t pairs(const G &g, const double *d, const std::uint8_t *h, const std::uint32_t *ord,
-                    double worst, double *gd, std::uint32_t *q)
+                    double worst, bool quit, double *gd, std::uint32_t *q)
 {
   std::uint32_t next = 0;
   for (std::size_t i = 0; i < g.n; ++i)
     q[i] = no_group;
   for (std::size_t s = 0; s < g.n; ++s) {
+    if (quit && (s == g.n / 8 || s == g.n / 4 || s == g.n / 2) && 4 * std::size_t{next} < s)
+      return static_cast<std::uint32_t>(g.n);
     const std::size_t i = ord[s];
     if (h[i] || q[i] != no_group)
       continue;
