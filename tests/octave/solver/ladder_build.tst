@@ -142,3 +142,19 @@
 %!   [~, flag] = pcg (A, b, 1e-8, 500, ladder_preconditioner (H));
 %!   assert (flag, 0);
 %! endfor
+
+## Weights spread over twelve orders of magnitude, with an excess as spread
+## on the boundary: the aggregates follow the strong edges, so that the
+## solve takes about as many iterations as on unit weights (14 here; 22
+## when pairs were allowed to span weak edges while a strong one was free).
+%!test
+%! rand ("seed", 31);
+%! m = 64;
+%! e = zeros (m, m);
+%! e([1 m], :) = 1;
+%! e(:, [1 m]) = 1;
+%! A = grid_sdd (m, 0, 10 .^ (12 * rand (2 * m * (m - 1), 1) - 6));
+%! A += spdiags (e(:) .* 10 .^ (12 * rand (m^2, 1) - 6), 0, m^2, m^2);
+%! [x, flag, iter] = solve (A, rand (m^2, 1), ladder_build (A));
+%! assert (flag, 0);
+%! assert (iter <= 17, sprintf ("%d iterations", iter));
