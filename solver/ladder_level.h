@@ -103,7 +103,8 @@ inline double looser(double worst) { return worst < 4 ? 4 : 4 * worst; }
 // constant correction undershoots smooth errors.  worst, the badness
 // bound, is loosened while the pairs leave more than three quarters of the
 // vertices (then before their graph is summed, and as soon as the pass
-// shows it) or the aggregates more than half, and stays so for the coarser levels, much like this one.
+// shows it) or the aggregates more than half, and stays so for the coarser
+// levels, much like this one.
 // Returns false, writing nothing, when coarsening has stalled (more than
 // nine tenths of the vertices left) or the pairs keep over 0.85 of the
 // entries while halving the vertices.
