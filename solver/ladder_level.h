@@ -90,9 +90,10 @@ struct aggregate_work {
 
 // The badness bound of aggregation starts tight, so that on strongly varying
 // weights a pair never spans a weak edge while a strong one is free; where
-// aggregates coarsen too slowly it is loosened to 4 and then x4 up to 256.
-const double tightest = 2, loosest = 256;
-inline double looser(double worst) { return worst < 4 ? 4 : 4 * worst; }
+// aggregates coarsen too slowly it is loosened to the usual bound and then
+// x4 up to the loosest.  Whether pairs leave a dense graph is judged from
+// the usual bound on, since tight pairs take only the strongest edges.
+const double tightest = 2, usual = 4, loosest = 256;
 
 // The aggregates of level g of the given count of entries (each edge
 // twice) with values v, visited in the order vis and numbered in the order
@@ -101,13 +102,13 @@ inline double looser(double worst) { return worst < 4 ? 4 : 4 * worst; }
 // *m their count; the next level's graph into next and its excess into ec,
 // scaled down by 1.5 where aggregates are large, since their piecewise-
 // constant correction undershoots smooth errors.  worst, the badness
-// bound, is loosened while the pairs leave more than three quarters of the
-// vertices (then before their graph is summed, and as soon as the pass
-// shows it) or the aggregates more than half, and stays so for the coarser
-// levels, much like this one.
+// bound, is loosened while the aggregates leave more than half the
+// vertices, or the tight bound's pairs more than three quarters (then
+// before their graph is summed, and as soon as the pass shows it), and
+// stays so for the coarser levels, much like this one.
 // Returns false, writing nothing, when coarsening has stalled (more than
-// nine tenths of the vertices left) or the pairs keep over 0.85 of the
-// entries while halving the vertices.
+// nine tenths of the vertices left) or the pairs, from the usual bound on,
+// keep over 0.85 of the entries while halving the vertices.
 template <class G>
 bool aggregates(const G &g, const level_values &v, const std::uint32_t *vis,
                 const std::uint32_t *ord, std::size_t entries, double &worst,
@@ -118,9 +119,10 @@ bool aggregates(const G &g, const level_values &v, const std::uint32_t *vis,
   double *d1 = w.d1.get();
   const double *d = v.d.get(), n = static_cast<double>(g.n);
   for (;;) {
-    m1 = pairs(g, v.d.get(), v.h.get(), vis, worst, worst < loosest, w.gd.get(), w.q1.get());
-    if (m1 > 0.75 * n && worst < loosest) {
-      worst = looser(worst);
+    const bool tight = worst < usual;
+    m1 = pairs(g, v.d.get(), v.h.get(), vis, worst, tight, w.gd.get(), w.q1.get());
+    if (tight && m1 > 0.75 * n) {
+      worst = usual;
       continue;
     }
     // the pairs numbered as their first members come in g, so that their
@@ -135,14 +137,18 @@ bool aggregates(const G &g, const level_values &v, const std::uint32_t *vis,
     // pairs that leave most entries: a dense, expander-like graph that
     // aggregation would not make smaller
     if (m1 < 0.7 * n &&
-        static_cast<double>(w.pair_graph.p.get()[m1]) > 0.85 * static_cast<double>(entries))
-      return false;
+        static_cast<double>(w.pair_graph.p.get()[m1]) > 0.85 * static_cast<double>(entries)) {
+      if (!tight)
+        return false;
+      worst = usual;
+      continue;
+    }
     const coarse_graph g1 = w.pair_graph.view(m1);
     m2 = pairs(g1, w.d1.get(), w.none.get(), w.ident.get(), worst, false, w.gd.get(), w.q2.get());
     renumber(m1, w.ident.get(), m2, w.map.get(), w.q2.get());
     if (!(m2 > 0.5 * n && worst < loosest))
       break;
-    worst = looser(worst);
+    worst = tight ? usual : 4 * worst;
   }
   if (m2 > 0.9 * n)
     return false;
