@@ -94,6 +94,7 @@ struct aggregate_work {
 // x4 up to the loosest.  Whether pairs leave a dense graph is judged from
 // the usual bound on, since tight pairs take only the strongest edges.
 const double tightest = 2, usual = 4, loosest = 256;
+inline double looser(double worst) { return worst < usual ? usual : 4 * worst; }
 
 // The aggregates of level g of the given count of entries (each edge
 // twice) with values v, visited in the order vis and numbered in the order
@@ -122,7 +123,7 @@ bool aggregates(const G &g, const level_values &v, const std::uint32_t *vis,
     const bool tight = worst < usual;
     m1 = pairs(g, v.d.get(), v.h.get(), vis, worst, tight, w.gd.get(), w.q1.get());
     if (tight && m1 > 0.75 * n) {
-      worst = usual;
+      worst = looser(worst);
       continue;
     }
     // the pairs numbered as their first members come in g, so that their
@@ -140,7 +141,7 @@ bool aggregates(const G &g, const level_values &v, const std::uint32_t *vis,
         static_cast<double>(w.pair_graph.p.get()[m1]) > 0.85 * static_cast<double>(entries)) {
       if (!tight)
         return false;
-      worst = usual;
+      worst = looser(worst);
       continue;
     }
     const coarse_graph g1 = w.pair_graph.view(m1);
@@ -148,7 +149,7 @@ bool aggregates(const G &g, const level_values &v, const std::uint32_t *vis,
     renumber(m1, w.ident.get(), m2, w.map.get(), w.q2.get());
     if (!(m2 > 0.5 * n && worst < loosest))
       break;
-    worst = tight ? usual : 4 * worst;
+    worst = looser(worst);
   }
   if (m2 > 0.9 * n)
     return false;
