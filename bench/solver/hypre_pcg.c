@@ -19,16 +19,30 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <time.h>
 #include "HYPRE.h"
 #include "HYPRE_IJ_mv.h"
 #include "HYPRE_parcsr_ls.h"
 
-static double now(clockid_t clock)
+/* Wall-clock seconds. */
+static double wall(void)
 {
   struct timespec t;
-  clock_gettime(clock, &t);
+  clock_gettime(CLOCK_MONOTONIC, &t);
   return t.tv_sec + 1e-9 * t.tv_nsec;
+}
+
+/* CPU seconds of this process, user and system, from getrusage as Octave's
+ * cputime reads them.  The process CPU clock of clock_gettime advances only
+ * at scheduler ticks (4 ms here) once a CPU-time limit is set, as the
+ * benchmark sets one, which would make short solves look shorter by up to a
+ * tick when the least of several runs is kept. */
+static double cpu(void)
+{
+  struct rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + 1e-6 * (u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
 static void *slurp(const char *path, size_t *bytes)
@@ -88,11 +102,11 @@ static int solve(HYPRE_ParCSRMatrix A, HYPRE_IJVector bij, HYPRE_IJVector xij, H
   HYPRE_ParCSRPCGSetTwoNorm(pcg, 1);
   HYPRE_ParCSRPCGSetPrecond(pcg, HYPRE_BoomerAMGSolve, HYPRE_BoomerAMGSetup, amg);
 
-  double c0 = now(CLOCK_PROCESS_CPUTIME_ID), w0 = now(CLOCK_MONOTONIC);
+  double c0 = cpu(), w0 = wall();
   HYPRE_ParCSRPCGSetup(pcg, A, b, x);
-  double c1 = now(CLOCK_PROCESS_CPUTIME_ID), w1 = now(CLOCK_MONOTONIC);
+  double c1 = cpu(), w1 = wall();
   HYPRE_ParCSRPCGSolve(pcg, A, b, x);
-  double c2 = now(CLOCK_PROCESS_CPUTIME_ID), w2 = now(CLOCK_MONOTONIC);
+  double c2 = cpu(), w2 = wall();
   HYPRE_Int iters;
   double relres;
   HYPRE_ParCSRPCGGetNumIterations(pcg, &iters);
