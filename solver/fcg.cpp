@@ -27,6 +27,8 @@ void bnorm(std::size_t n, std::size_t k, const double *x, double *nrm)
 {
   bdot(n, k, x, x, nrm);
   for (std::size_t c = 0; c < k; ++c) {
+    if (std::isnan(nrm[c]))
+      continue;
     if (nrm[c] >= 1e-290 && nrm[c] <= 1e290) {
       nrm[c] = std::sqrt(nrm[c]);
       continue;
@@ -34,7 +36,11 @@ void bnorm(std::size_t n, std::size_t k, const double *x, double *nrm)
     double m = 0, s = 0;
     for (std::size_t i = 0; i < n; ++i)
       m = std::max(m, std::fabs(x[i * k + c]));
-    if (m > 0 && std::isfinite(m))
+    if (!std::isfinite(m)) {
+      nrm[c] = m;
+      continue;
+    }
+    if (m > 0)
       for (std::size_t i = 0; i < n; ++i)
         s += (x[i * k + c] / m) * (x[i * k + c] / m);
     nrm[c] = m * std::sqrt(s);
@@ -188,21 +194,36 @@ void fcg(const csc &A, const reduction &red, std::size_t k, const double *B, con
     for (std::size_t i = 0; i < n0; ++i)
       m = std::max(m, std::fabs(B[c * n0 + i]));
     eb[c] = m > 0 ? -std::ilogb(m) : 0;
+    bool finite = true;
     for (std::size_t i = 0; i < n0; ++i) {
       b0[i * k + c] = std::ldexp(B[c * n0 + i], eb[c]);
-      if (X0)
+      if (X0) {
         x0[i * k + c] = std::ldexp(X0[c * n0 + i], eb[c]);
+        finite = finite && std::isfinite(x0[i * k + c]);
+      }
     }
+    // a start beyond double's range at B's scale: zero is nearer
+    for (std::size_t i = 0; !finite && i < n0; ++i)
+      x0[i * k + c] = 0;
   }
   bnorm(n0, k, b0, nb.data());
   // the caller's start, with mean zero on each singular component, judged
   // on the whole system
   if (X0 && red.grounded)
     project(n0, k, red.grounded, red.components, k, 1, x0, nullptr);
-  if (X0)
+  if (X0) {
     truth(x0);
-  else
+    // a start whose residual lies beyond double's range at B's scale is
+    // farther from the solution than zero is: that column starts from zero
+    for (std::size_t c = 0; c < k; ++c)
+      if (!std::isfinite(e[c])) {
+        for (std::size_t i = 0; i < n0; ++i)
+          x0[i * k + c] = 0;
+        e[c] = nb[c];
+      }
+  } else {
     e = nb;
+  }
   // the system solved: the Schur complement of the eliminations, with the
   // start's values on the vertices that stay
   for (std::size_t l = 0; l < E; ++l) {
@@ -427,9 +448,21 @@ void fcg(const csc &A, const reduction &red, std::size_t k, const double *B, con
   }
   if (again)
     xf = up(x);
+  // an x beyond double's range at the caller's scale is no answer: that
+  // column returns the start, flagged as a breakdown where it had converged
   for (std::size_t c = 0; c < k; ++c) {
     const double *from = from_start[c] ? x0 : xf;
-    for (std::size_t i = 0; i < n0; ++i)
+    bool finite = true;
+    for (std::size_t i = 0; i < n0; ++i) {
       X[c * n0 + i] = std::ldexp(from[i * k + c], -eb[c]);
+      finite = finite && std::isfinite(X[c * n0 + i]);
+    }
+    if (finite)
+      continue;
+    for (std::size_t i = 0; i < n0; ++i)
+      X[c * n0 + i] = std::ldexp(x0[i * k + c], -eb[c]);
+    out[c].iter = 0;
+    if (out[c].flag == 0)
+      out[c].flag = 4;
   }
 }

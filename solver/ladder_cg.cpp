@@ -11,7 +11,8 @@
 // or when its residual stops falling; then x is its iterate of least
 // residual.  flag as the programs' pcg: 0 converged, 1 maxit reached, 2 the
 // cycle gave a direction of no descent, 3 stagnation, 4 a scalar of the
-// iteration became zero or not finite.  relres is norm(b - A*x)/norm(b) of
+// iteration became zero or not finite, or x lies beyond double's range
+// (x is then the start).  relres is norm(b - A*x)/norm(b) of
 // the x returned; resvec holds the residual norms from iteration 0, a
 // column each, padded with NaN.  H is only read.  grounded, where given (a
 // uint32 label per row, 0 for none), numbers the singular components: B is
@@ -134,12 +135,16 @@ bool eliminates(const LevelRecord &V, const LevelRecord &W)
   return true;
 }
 
-// The 2-norm of the n entries of x, without under- or overflow.
+// The 2-norm of the n entries of x, without under- or overflow; NaN
+// where an entry is NaN.
 double norm2(std::size_t n, const double *x)
 {
   double m = 0, t = 0;
-  for (std::size_t i = 0; i < n; ++i)
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::isnan(x[i]))
+      return x[i];
     m = std::max(m, std::fabs(x[i]));
+  }
   for (std::size_t i = 0; m > 0 && i < n; ++i)
     t += (x[i] / m) * (x[i] / m);
   return m * std::sqrt(t);
@@ -267,7 +272,7 @@ void ladder_cg(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
     for (std::size_t c = 0; c < k; ++c) {
       const double nb = norm2(n, b + c * n);
       out[c].relres = nb > 0 ? norm2(n, r.data() + c * n) / nb : 0;
-      if (out[c].flag == 0 && out[c].relres > tol)
+      if (out[c].flag == 0 && !(out[c].relres <= tol))
         out[c].flag = 3;
     }
   }

@@ -30,7 +30,8 @@ function [x, flag, relres, iter, resvec] = ladder_solve (A, b, tol, maxit, varar
 %     FLAG    0 converged: norm(B - A*X) <= TOL*norm(B) for the X returned;
 %             1 MAXIT reached first; 2 the preconditioner gave a direction
 %             of no descent; 3 stagnation (the residual stopped falling);
-%             4 a scalar of the iteration became zero or not finite;
+%             4 a scalar of the iteration became zero or not finite, or
+%             X lies beyond double's range (X is then the start);
 %     RELRES  norm(B - A*X) / norm(B), computed from X whatever FLAG is
 %             (0 for B = 0);
 %     ITER    the iteration of X (when FLAG is not 0, the iterate of least
@@ -165,7 +166,12 @@ function [x, flag, relres, iter, resvec] = ladder_solve (A, b, tol, maxit, varar
     % the relative residual of the x returned, for the caller's A and the
     % projected B, whatever the flag; a converged solve whose reduction to
     % the caller's system lost the tolerance to rounding reports stagnation
-    x = (X(1:n, :) - X(n+1:end, :)) / 2;
+    X1 = X(1:n, :);
+    X2 = X(n+1:end, :);
+    x = (X1 - X2) / 2;
+    % halves first where the difference overflows
+    big = ~ isfinite (x);
+    x(big) = X1(big) / 2 - X2(big) / 2;
     B = project (B, double (meta.grounded));
     for c = 1:k
       nb = norm (B(1:n, c));
@@ -174,7 +180,7 @@ function [x, flag, relres, iter, resvec] = ladder_solve (A, b, tol, maxit, varar
         relres(c) = norm (B(1:n, c) - Ad * x(:, c)) / nb;
       end
     end
-    flag(flag == 0 & relres > tol) = 3;
+    flag(flag == 0 & ~ (relres <= tol)) = 3;
   else
     x = X;
   end

@@ -19,7 +19,8 @@
 %   residual stops falling; it then holds its iterate of least residual.
 %   FLAG, RELRES and ITER have a column each: FLAG 0 converged, 1 MAXIT
 %   reached, 2 the cycle gave a direction of no descent, 3 stagnation, 4 a
-%   scalar of the iteration became zero or not finite; RELRES is
+%   scalar of the iteration became zero or not finite, or X lies beyond
+%   double's range (X is then the start); RELRES is
 %   norm(b - A*x)/norm(b) of the x returned, as computed from it; RESVEC
 %   holds the residual norms from iteration 0, a column each, padded with
 %   NaN.  GROUNDED, where given (H{1}.kelvara.grounded: a uint32 label per

@@ -269,6 +269,75 @@
 %!   endfor
 %! endfor
 
+## A solution beyond double's range is no answer: that column is flagged a
+## breakdown (4) and returns its start, zero, with its true relative
+## residual, while a column beside it converges.  A start beyond double's
+## range at the scale of B is left for zero, and the solve converges.
+%!test
+%! warning ("off", "kelvara:singleBreakdown", "local");
+%! A = grid_sdd (10, 1, 1) * 1e-300;         # x is about 1e300 times b
+%! [i, j, v] = find (A);
+%! flip = i != j & mod (i + j, 3) == 0;
+%! v(flip) = -v(flip);
+%! P = sparse (i, j, v, 100, 100);           # positive off-diagonal entries
+%! randn ("seed", 5);
+%! B = randn (100, 1) * [1e12, 1];
+%! for M = {A, P}
+%!   for prec = {"double", "single"}
+%!     [x, flag, relres, iter] = solve_kept (M{1}, B, 1e-8, 100, "precision", prec{1}, "maxdirect", 20);
+%!     assert (flag, [4 0]);
+%!     assert (x(:, 1), zeros (100, 1));
+%!     assert (all (isfinite (x(:))));
+%!     assert (iter(1), 0);
+%!     assert (relres, true_relres (M{1}, B, x), 1e-15);
+%!   endfor
+%! endfor
+%! A = grid_sdd (10, 1, 1);
+%! for X0 = {1e10 * B(:, 2), [1e300; zeros(99, 1)]}
+%!   [x, flag, relres] = solve_kept (A, 1e-300 * B(:, 2), 1e-8, 100, [], X0{1}, "maxdirect", 20);
+%!   assert (flag, 0);
+%!   assert (relres <= 1e-8);
+%!   assert (relres, true_relres (A, 1e-300 * B(:, 2), x), 1e-15);
+%! endfor
+
+## Random connected grounded matrices of every scale and spread of weights,
+## some with positive off-diagonal entries, right-hand sides and starts
+## of any magnitude, both precisions: x is always finite, RELRES is its
+## true relative residual, and flag 0 means that is within TOL.
+%!test
+%! warning ("off", "kelvara:singleBreakdown", "local");
+%! rand ("seed", 11); randn ("seed", 11);
+%! for t = 1:40
+%!   n = randi ([2 150]);
+%!   p = randperm (n);
+%!   m = 2 * n;
+%!   i = [p(1:end-1)'; randi(n, m, 1)];
+%!   j = [p(2:end)'; randi(n, m, 1)];
+%!   keep = i != j;
+%!   i = i(keep); j = j(keep);
+%!   w = 10 .^ ((rand (numel (i), 1) - 0.5) * [0 12 60](randi (3)));
+%!   if (rand < 0.3)
+%!     w = w .* sign (randn (numel (i), 1));   # positive off-diagonal entries
+%!   endif
+%!   W = sparse ([i; j], [j; i], [w; w], n, n);
+%!   excess = rand (n, 1) .* (rand (n, 1) < 0.1);
+%!   excess(randi (n)) = 1;
+%!   A = [1e-270 1 1e250](randi (3)) * (spdiags (sum (abs (W), 2) + excess, 0, n, n) - W);
+%!   k = randi (2);
+%!   B = randn (n, k) * [1e-300 1 1e300](randi (3));
+%!   X0 = [];
+%!   if (rand < 0.4)
+%!     X0 = randn (n, k) * 10 ^ (600 * rand - 300);
+%!   endif
+%!   tol = 10 ^ -randi ([6 10]);
+%!   prec = {"double", "single"}{randi(2)};
+%!   [x, flag, relres] = ladder_solve (A, B, tol, 200, [], X0, "precision", prec);
+%!   r = true_relres (A, B, x);
+%!   assert (all (isfinite (x(:))), "case %d: x not finite", t);
+%!   assert (relres, r, 1e-12 * max (r, tol));
+%!   assert (all (r(flag == 0) <= tol), "case %d: flag 0 beyond tol", t);
+%! endfor
+
 ## A Hierarchy reused with a matrix it was not built from, or with its
 ## meta-data altered: each is refused, naming what does not match.
 %!function H = with_meta (H, name, value)
