@@ -194,17 +194,11 @@ void fcg(const csc &A, const reduction &red, std::size_t k, const double *B, con
     for (std::size_t i = 0; i < n0; ++i)
       m = std::max(m, std::fabs(B[c * n0 + i]));
     eb[c] = m > 0 ? -std::ilogb(m) : 0;
-    bool finite = true;
     for (std::size_t i = 0; i < n0; ++i) {
       b0[i * k + c] = std::ldexp(B[c * n0 + i], eb[c]);
-      if (X0) {
+      if (X0)
         x0[i * k + c] = std::ldexp(X0[c * n0 + i], eb[c]);
-        finite = finite && std::isfinite(x0[i * k + c]);
-      }
     }
-    // a start beyond double's range at B's scale: zero is nearer
-    for (std::size_t i = 0; !finite && i < n0; ++i)
-      x0[i * k + c] = 0;
   }
   bnorm(n0, k, b0, nb.data());
   // the caller's start, with mean zero on each singular component, judged
@@ -213,14 +207,19 @@ void fcg(const csc &A, const reduction &red, std::size_t k, const double *B, con
     project(n0, k, red.grounded, red.components, k, 1, x0, nullptr);
   if (X0) {
     truth(x0);
-    // a start whose residual lies beyond double's range at B's scale is
-    // farther from the solution than zero is: that column starts from zero
-    for (std::size_t c = 0; c < k; ++c)
-      if (!std::isfinite(e[c])) {
-        for (std::size_t i = 0; i < n0; ++i)
-          x0[i * k + c] = 0;
-        e[c] = nb[c];
-      }
+    // a start that lies beyond double's range at B's scale, or whose
+    // residual does, is farther from the solution than zero is: that
+    // column starts from zero
+    for (std::size_t c = 0; c < k; ++c) {
+      bool finite = std::isfinite(e[c]);
+      for (std::size_t i = 0; finite && i < n0; ++i)
+        finite = std::isfinite(x0[i * k + c]);
+      if (finite)
+        continue;
+      for (std::size_t i = 0; i < n0; ++i)
+        x0[i * k + c] = 0;
+      e[c] = nb[c];
+    }
   } else {
     e = nb;
   }
