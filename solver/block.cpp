@@ -1,6 +1,8 @@
 #include "block.h"
 #include "by_k.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -61,6 +63,32 @@ void bcscmv(std::size_t n, std::size_t k, const mwIndex *jc, const mwIndex *ir, 
             const double *x, double *y)
 {
   KELVARA_BY_K(cscmv, n, k, jc, ir, a, x, y)
+}
+
+// A plain sum of squares where that is safely in range, else the sum over
+// the column scaled by its largest magnitude.
+void bnorm(std::size_t n, std::size_t k, const double *x, double *nrm)
+{
+  bdot(n, k, x, x, nrm);
+  for (std::size_t c = 0; c < k; ++c) {
+    if (std::isnan(nrm[c]))
+      continue;
+    if (nrm[c] >= 1e-290 && nrm[c] <= 1e290) {
+      nrm[c] = std::sqrt(nrm[c]);
+      continue;
+    }
+    double m = 0, s = 0;
+    for (std::size_t i = 0; i < n; ++i)
+      m = std::max(m, std::fabs(x[i * k + c]));
+    if (!std::isfinite(m)) {
+      nrm[c] = m;
+      continue;
+    }
+    if (m > 0)
+      for (std::size_t i = 0; i < n; ++i)
+        s += (x[i * k + c] / m) * (x[i * k + c] / m);
+    nrm[c] = m * std::sqrt(s);
+  }
 }
 
 void bscale(std::size_t n, std::size_t k, const Real *d, const Real *x, Real *y)

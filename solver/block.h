@@ -70,6 +70,10 @@ void bdot(std::size_t n, std::size_t k, const T *x, const T *y, double *d)
   bdots<1>(n, k, x, ys, ds);
 }
 
+// N(c) = the 2-norm of column c of the n-by-k block X, without under- or
+// overflow; NaN where the column holds a NaN, Inf where it holds an Inf.
+void bnorm(std::size_t n, std::size_t k, const double *x, double *nrm);
+
 // Y = D .* X, D of n entries shared by the k columns.
 void bscale(std::size_t n, std::size_t k, const Real *d, const Real *x, Real *y);
 

@@ -20,33 +20,6 @@ const double stalled_iterations = 50, unstarted_iterations = 1000;
 // True residuals above the least one, checked in a row, after which it has.
 const int stalled_checks = 3;
 
-// N(c) = the 2-norm of column c of the n-by-k block X, without under- or
-// overflow: a plain sum of squares where that is safely in range, else the
-// sum over the column scaled by its largest magnitude.
-void bnorm(std::size_t n, std::size_t k, const double *x, double *nrm)
-{
-  bdot(n, k, x, x, nrm);
-  for (std::size_t c = 0; c < k; ++c) {
-    if (std::isnan(nrm[c]))
-      continue;
-    if (nrm[c] >= 1e-290 && nrm[c] <= 1e290) {
-      nrm[c] = std::sqrt(nrm[c]);
-      continue;
-    }
-    double m = 0, s = 0;
-    for (std::size_t i = 0; i < n; ++i)
-      m = std::max(m, std::fabs(x[i * k + c]));
-    if (!std::isfinite(m)) {
-      nrm[c] = m;
-      continue;
-    }
-    if (m > 0)
-      for (std::size_t i = 0; i < n; ++i)
-        s += (x[i * k + c] / m) * (x[i * k + c] / m);
-    nrm[c] = m * std::sqrt(s);
-  }
-}
-
 // D(c) = X(c).Y(c) and E(c) = X(c).W(c), in one pass.
 void bdot2(std::size_t n, std::size_t k, const double *x, const double *y, const double *w,
            double *d, double *e)

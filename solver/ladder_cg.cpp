@@ -135,21 +135,6 @@ bool eliminates(const LevelRecord &V, const LevelRecord &W)
   return true;
 }
 
-// The 2-norm of the n entries of x, without under- or overflow; NaN
-// where an entry is NaN.
-double norm2(std::size_t n, const double *x)
-{
-  double m = 0, t = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (std::isnan(x[i]))
-      return x[i];
-    m = std::max(m, std::fabs(x[i]));
-  }
-  for (std::size_t i = 0; m > 0 && i < n; ++i)
-    t += (x[i] / m) * (x[i] / m);
-  return m * std::sqrt(t);
-}
-
 // R = B - A*X for the n-by-n (jc, ir, a) and the k columns of X and B, the
 // product formed first and by columns, as the host forms it.
 void residuals(std::size_t n, std::size_t k, const mwIndex *jc, const mwIndex *ir,
@@ -222,7 +207,7 @@ void ladder_cg(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
   if (g) {
     bp.assign(b, b + n * k);
     for (std::size_t c = 0; c < k; ++c)
-      nb0[c] = norm2(n, b + c * n);
+      bnorm(n, 1, b + c * n, &nb0[c]);
     project(n, k, g, K, 1, n, bp.data(), shift.data());
     b = bp.data();
   }
@@ -270,8 +255,10 @@ void ladder_cg(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
     std::vector<double> r(n * k);
     residuals(n, k, mxGetJc(A), mxGetIr(A), mxGetPr(A), x, b, r.data());
     for (std::size_t c = 0; c < k; ++c) {
-      const double nb = norm2(n, b + c * n);
-      out[c].relres = nb > 0 ? norm2(n, r.data() + c * n) / nb : 0;
+      double nb, nr;
+      bnorm(n, 1, b + c * n, &nb);
+      bnorm(n, 1, r.data() + c * n, &nr);
+      out[c].relres = nb > 0 ? nr / nb : 0;
       if (out[c].flag == 0 && !(out[c].relres <= tol))
         out[c].flag = 3;
     }
