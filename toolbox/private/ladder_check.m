@@ -28,10 +28,17 @@ function [A, doubled, fingerprint] = ladder_check (A)
       error ('kelvara:notSymmetric', 'A is not symmetric: A(%d,%d) = %g but A(%d,%d) = %g; pass (A + A'')/2 if that is the matrix meant.', ...
              i, j, full (A(i, j)), j, i, full (A(j, i)));
     case -3
-      s = full (sum (abs (A(:, i)))) - abs (full (A(i, i)));
+      d = full (A(i, i));
+      o = abs (A(:, i));
+      o(i) = 0;
+      s = full (sum (o));
+      g = '%g';
+      if (strcmp (sprintf (g, d), sprintf (g, s)))
+        g = '%.17g';                    % a shortfall below six digits
+      end
       error ('kelvara:notDiagonallyDominant', ...
-             'Row %d of A is not diagonally dominant: A(%d,%d) = %g is less than %g, the sum of the magnitudes of its off-diagonal entries; only diagonally dominant systems can be solved here (pcg or \\ solve others).', ...
-             i, i, i, full (A(i, i)), s);
+             ['Row %d of A is not diagonally dominant: A(%d,%d) = ' g ' is less than ' g ', the sum of the magnitudes of its off-diagonal entries; only diagonally dominant systems can be solved here (pcg or \\ solve others).'], ...
+             i, i, i, d, s);
   end
   doubled = kind == 1;
 end
