@@ -8,7 +8,8 @@
 //   -1  A(i,j) is not finite;
 //   -2  A(i,j) differs from A(j,i) beyond round-off;
 //   -3  row i (= column i) falls short of dominance by more than 1e-12 of
-//       its magnitude.
+//       its magnitude (and the rounding of its entries where they are
+//       subnormal).
 // i and j are 1-based and name the first failing entry or row in column
 // order; 0 when kind is not negative.
 #include "args.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -114,7 +116,12 @@ void classify(std::size_t n, const mwIndex *jc, const mwIndex *ir, const double 
       s += std::fabs(a[p]);
       positive = positive || a[p] > 0;
     }
-    if (d < s - 1e-12 * (std::fabs(d) + s)) {
+    // round-off: 1e-12 of the row's magnitude, and where its entries are
+    // subnormal, their rounding to the smallest spacing
+    const double slack = 1e-12 * (std::fabs(d) + s) +
+                         static_cast<double>(at(jc, c + 1) - at(jc, c)) *
+                             std::numeric_limits<double>::denorm_min();
+    if (d < s - slack) {
       *k = -3, *fi = *fj = c + 1;
       return;
     }

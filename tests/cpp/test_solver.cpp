@@ -41,6 +41,7 @@ ptr random_graph(std::mt19937 &g, std::size_t n, double density, dense_matrix &w
 TEST(solver, sdd_kind_classifies_and_locates)
 {
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double dm = std::numeric_limits<double>::denorm_min();
   struct cse {
     std::vector<entry> e;
     double kind, i, j;
@@ -60,6 +61,10 @@ TEST(solver, sdd_kind_classifies_and_locates)
       {{{0, 0, 2}, {1, 0, -1}, {1, 1, 1}}, -2, 2, 1},
       {{{0, 0, 2}, {1, 0, -1}, {0, 1, -1}, {1, 1, 0.5}}, -3, 2, 2},
       {{{0, 0, -1}}, -3, 1, 1},
+      // subnormal entries: short by one spacing of theirs is round-off,
+      // by more than one a spacing per entry is not
+      {{{0, 0, 8 * dm}, {1, 0, -8 * dm}, {0, 1, -8 * dm}, {1, 1, 7 * dm}}, 0, 0, 0},
+      {{{0, 0, 8 * dm}, {1, 0, -8 * dm}, {0, 1, -8 * dm}, {1, 1, 5 * dm}}, -3, 2, 2},
       {{}, 0, 0, 0},
   };
   for (const cse &c : cases) {
