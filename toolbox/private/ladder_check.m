@@ -25,20 +25,29 @@ function [A, doubled, fingerprint] = ladder_check (A)
     case -1
       error ('kelvara:notFinite', 'A(%d,%d) is %g; every entry of A must be finite.', i, j, full (A(i, j)));
     case -2
-      error ('kelvara:notSymmetric', 'A is not symmetric: A(%d,%d) = %g but A(%d,%d) = %g; pass (A + A'')/2 if that is the matrix meant.', ...
-             i, j, full (A(i, j)), j, i, full (A(j, i)));
+      x = full (A(i, j));
+      y = full (A(j, i));
+      g = shown (x, y);
+      error ('kelvara:notSymmetric', ['A is not symmetric: A(%d,%d) = ' g ' but A(%d,%d) = ' g '; pass (A + A'')/2 if that is the matrix meant.'], ...
+             i, j, x, j, i, y);
     case -3
       d = full (A(i, i));
       o = abs (A(:, i));
       o(i) = 0;
       s = full (sum (o));
-      g = '%g';
-      if (strcmp (sprintf (g, d), sprintf (g, s)))
-        g = '%.17g';                    % a shortfall below six digits
-      end
+      g = shown (d, s);
       error ('kelvara:notDiagonallyDominant', ...
              ['Row %d of A is not diagonally dominant: A(%d,%d) = ' g ' is less than ' g ', the sum of the magnitudes of its off-diagonal entries; only diagonally dominant systems can be solved here (pcg or \\ solve others).'], ...
              i, i, i, d, s);
   end
   doubled = kind == 1;
+end
+
+% The format that prints x and y apart: %g, or all digits where they differ
+% below the six that %g shows.
+function g = shown (x, y)
+  g = '%g';
+  if (strcmp (sprintf (g, x), sprintf (g, y)))
+    g = '%.17g';
+  end
 end

@@ -171,8 +171,9 @@
 %! b = ones (16, 1);
 %! N = A; N(2, 3) = -2; N(3, 2) = -2;
 %! U = A; U(1, 2) = -0.5;
+%! V = A; V(1, 2) = -1 - 2^-20;
 %! F = A; F(5, 5) = Inf;
-%! S = A; S(6, 6) = 4 - 2^-20;         % short by less than %g shows
+%! S = A; S(6, 6) = 4 - 2^-20;         % V and S: differences %g hides
 %! small = ladder_build (grid_sdd (3, 1, 1));
 %! cases = {
 %!   {{1}, b},                     "kelvara:notNumeric",            "cell";
@@ -180,6 +181,7 @@
 %!   {A * 1i, b},                  "kelvara:complex",               "real";
 %!   {F, b},                       "kelvara:notFinite",             "A(5,5)";
 %!   {U, b},                       "kelvara:notSymmetric",          "A(2,1)";
+%!   {V, b},                       "kelvara:notSymmetric",          "A(1,2) = -1.0000009536743164;";
 %!   {N, b},                       "kelvara:notDiagonallyDominant", "Row 2";
 %!   {S, b},                       "kelvara:notDiagonallyDominant", "= 3.9999990463256836 is less than 4,";
 %!   {A, ones(15,1)},              "kelvara:badRightHandSide",      "16 rows";
