@@ -166,12 +166,9 @@ function [x, flag, relres, iter, resvec] = ladder_solve (A, b, tol, maxit, varar
     % the relative residual of the x returned, for the caller's A and the
     % projected B, whatever the flag; a converged solve whose reduction to
     % the caller's system lost the tolerance to rounding reports stagnation
-    X1 = X(1:n, :);
-    X2 = X(n+1:end, :);
-    x = (X1 - X2) / 2;
-    % halves first where the difference overflows
-    big = ~ isfinite (x);
-    x(big) = X1(big) / 2 - X2(big) / 2;
+    % (each half halved before the difference, which then cannot overflow;
+    % halving is exact above the subnormals, so elsewhere this is (X1 - X2)/2)
+    x = X(1:n, :) / 2 - X(n+1:end, :) / 2;
     B = project (B, double (meta.grounded));
     for c = 1:k
       nb = norm (B(1:n, c));
